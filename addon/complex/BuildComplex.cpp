@@ -1,4 +1,5 @@
 #include "addon/complex/BuildComplex.hpp"
+#include "addon/complex/ComplexChecks.hpp"
 #include "addon/complex/ComplexSteps.hpp"
 #include "addon/complex/DetailDrawing.hpp"
 #include "addon/host/HostCalls.hpp"
@@ -86,7 +87,7 @@ InfoStringSetter::~InfoStringSetter()
         memo.elemInfoString = nullptr;
 }
 
-bool PrepareObject(Int32 libInd, Int16 layer, const API_Coord3D& point, API_Element& element, MemoOwner& memo,
+bool PrepareObject(Int32 libInd, Int32 layer, const API_Coord3D& point, API_Element& element, MemoOwner& memo,
                    bool partParamsRequired)
 {
     std::memset(static_cast<void*>(&element), 0, sizeof element);
@@ -171,7 +172,7 @@ GSErrCode CreateListObjectCommand(GSErrCode& error, API_Element& element, MemoOw
 // again inside the step, so that undoing it finds the layer locked as it
 // was. NoError also when the user gives no point (no list). The list part's
 // index is looked for after the click unless the caller has it.
-GSErrCode PlaceComplexList(ComplexElementKind kind, const std::string& id, const IronGroups& groups, Int16 layer,
+GSErrCode PlaceComplexList(ComplexElementKind kind, const std::string& id, const IronGroups& groups, Int32 layer,
                            std::optional<Int32> knownListInd)
 {
     const bool regenerate = true;
@@ -333,7 +334,15 @@ bool ReadNumberedSelection(ComplexElementKind kind, PlacementManager& manager, R
     reading.mode = ReadSelected;
     reading.editedKind = kind;
     reading.silent = true;
-    if (!ReadReinforcementObjects(manager, run, reading, selectedComplex, listGuid))
+    const bool read = ReadReinforcementObjects(manager, run, reading, selectedComplex, listGuid);
+    // A selected element the host could not give would be left out of the
+    // element, and an edit would leave it with its old ID: the run ends, and
+    // says that it could not be completed.
+    if (manager.outcome.Skipped() > 0) {
+        manager.outcome.Fail();
+        return false;
+    }
+    if (!read)
         return false;
     // The passes' results are not looked at: they are silent and cannot be
     // cancelled here.
@@ -345,7 +354,7 @@ bool ReadNumberedSelection(ComplexElementKind kind, PlacementManager& manager, R
     return true;
 }
 
-bool BuildComplexElement(const ObjectCreator& creator, const std::string& id, Int16 layer, bool withList,
+bool BuildComplexElement(const ObjectCreator& creator, const std::string& id, Int32 layer, bool withList,
                          const API_Coord3D& point)
 {
     PlacementManager manager;
@@ -355,14 +364,16 @@ bool BuildComplexElement(const ObjectCreator& creator, const std::string& id, In
         return false;
     }
     Int32 libInd = 0;
-    if (FindLibraryPart(KindPart(creator.kind), &libInd) != NoError) {
-        Alert(MissingComplexPartMessage(creator.kind));
+    GSErrCode looked = FindLibraryPart(KindPart(creator.kind), &libInd);
+    if (looked != NoError) {
+        AlertPartLookup(looked, MissingComplexPartMessage(creator.kind));
         return false;
     }
     if (withList) {
         Int32 listInd = 0;
-        if (FindLibraryPart(LibraryPart::List, &listInd) != NoError) {
-            Alert(ResStr::Messages::MissingList);
+        looked = FindLibraryPart(LibraryPart::List, &listInd);
+        if (looked != NoError) {
+            AlertPartLookup(looked, ResStr::Messages::MissingList);
             return false;
         }
     }
@@ -404,7 +415,7 @@ bool BuildComplexElement(const ObjectCreator& creator, const std::string& id, In
             if (!outcome.Check(CreateDetailDrawing(creator.kind, id, undoName, run.groups, origin)))
                 return outcome.BodyResult();
             if (withList &&
-                !outcome.Check(PlaceComplexList(creator.kind, id, run.groups, static_cast<Int16>(element.header.layer), std::nullopt)))
+                !outcome.Check(PlaceComplexList(creator.kind, id, run.groups, element.header.layer, std::nullopt)))
                 return outcome.BodyResult();
             return NoError;
         },

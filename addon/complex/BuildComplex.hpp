@@ -46,7 +46,7 @@ bool ReadNumberedSelection(ComplexElementKind kind, PlacementManager& manager, R
 // Builds the element with the accepted ID on the layer at the point. False
 // when the reading refused, a part was missing or the object tool's
 // defaults were not to be had.
-bool BuildComplexElement(const ObjectCreator& creator, const std::string& id, Int16 layer, bool withList,
+bool BuildComplexElement(const ObjectCreator& creator, const std::string& id, Int32 layer, bool withList,
                          const API_Coord3D& point);
 
 // Sets the memo's element information string for the time it lives: one
@@ -68,7 +68,7 @@ private:
 // part's library index and default parameters, at the point with rotation
 // 0. False when the defaults cannot be had; `partParamsRequired`: also when
 // the part's parameters cannot.
-bool PrepareObject(Int32 libInd, Int16 layer, const API_Coord3D& point, API_Element& element, MemoOwner& memo,
+bool PrepareObject(Int32 libInd, Int32 layer, const API_Coord3D& point, API_Element& element, MemoOwner& memo,
                    bool partParamsRequired);
 
 // The alert of a missing complex part of the kind: 130/31, 130/33 or 130/32.
@@ -91,5 +91,5 @@ GSErrCode CreateListObjectCommand(GSErrCode& error, API_Element& element, MemoOw
 // (opened and locked again around the creation), inside the caller's step.
 // NoError when the user gives no point. The list part is looked for after
 // the click unless `knownListInd` gives it. The code of what failed.
-GSErrCode PlaceComplexList(ComplexElementKind kind, const std::string& id, const IronGroups& groups, Int16 layer,
+GSErrCode PlaceComplexList(ComplexElementKind kind, const std::string& id, const IronGroups& groups, Int32 layer,
                            std::optional<Int32> knownListInd);

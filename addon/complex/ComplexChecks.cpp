@@ -3,6 +3,7 @@
 #include "addon/host/HostQueries.hpp"
 #include "addon/host/Owners.hpp"
 #include "addon/schedule/ParamNames.hpp"
+#include "addon/services/CommandOutcome.hpp"
 #include "addon/services/GdlParams.hpp"
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,21 @@ void Alert(RSStringId message)
     HostReport(GetResString(message), false);
 }
 }  // namespace
+
+void TellNotCompleted()
+{
+    CommandOutcome outcome;
+    outcome.Fail();
+    outcome.Tell();
+}
+
+void AlertPartLookup(GSErrCode err, RSStringId missingMessage)
+{
+    if (err == APIERR_BADID)
+        Alert(missingMessage);
+    else
+        TellNotCompleted();
+}
 
 std::optional<LibraryPart> ComplexMemberPart(const ComplexPartIndexes& parts, Int32 libInd)
 {
@@ -119,8 +135,9 @@ bool FindParts(ComplexPartIndexes& parts, ComplexRun run)
     for (const Lookup& l : lookups) {
         if (l.part == LibraryPart::Mesh && run != ComplexRun::Edit)
             continue;
-        if (FindLibraryPart(l.part, l.index) != NoError) {
-            Alert(l.message);
+        const GSErrCode err = FindLibraryPart(l.part, l.index);
+        if (err != NoError) {
+            AlertPartLookup(err, l.message);
             return false;
         }
     }
@@ -146,23 +163,32 @@ SelectionCheck CheckSelectionForKind(ComplexElementKind kind, ComplexRun run)
     tally.items = static_cast<Int32>(items.GetSize());
     for (UInt32 i = 0; i < items.GetSize(); ++i) {
         API_ElemTypeID type = API_ZombieElemID;
-        if (ElementTypeOf(items[i], type) != NoError || type != API_ObjectID)
+        if (ElementTypeOf(items[i], type) != NoError) {
+            TellNotCompleted();
+            return SelectionCheck::Refused;
+        }
+        if (type != API_ObjectID)
             continue;
         if (!HostElementFilter(items[i].guid, APIFilt_OnVisLayer, 0, APINULLGuid))
             continue;
         API_Element element;
-        if (ReadElement(items[i].guid, element) != NoError)
-            continue;
+        if (ReadElement(items[i].guid, element) != NoError) {
+            TellNotCompleted();
+            return SelectionCheck::Refused;
+        }
         const std::optional<LibraryPart> part = ComplexMemberPart(parts, element.object.libInd);
         if (part == LibraryPart::Rebar)
             ++tally.rebars;
         else if (part == LibraryPart::Stirrup)
             ++tally.stirrups;
         MemoOwner memo;
-        // A memo the host cannot give leaves no records to walk.
-        API_AddParType** params = nullptr;
-        if (HostGetMemo(element.header.guid, &memo.Get(), APIMemoMask_AddPars) == NoError)
-            params = memo->params;
+        // A memo the host cannot give would count as a bar without its
+        // flags and blame the selection.
+        if (HostGetMemo(element.header.guid, &memo.Get(), APIMemoMask_AddPars) != NoError) {
+            TellNotCompleted();
+            return SelectionCheck::Refused;
+        }
+        API_AddParType** params = memo->params;
         if (const std::optional<RSStringId> refusal = CheckObjectParams(kind, part, params, tally, run)) {
             Alert(*refusal);
             return SelectionCheck::Refused;

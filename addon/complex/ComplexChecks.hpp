@@ -54,11 +54,24 @@ std::optional<RSStringId> CheckTotals(ComplexElementKind kind, const SelectionTa
 
 enum class SelectionCheck {
     Passed,
-    Refused,  // the refusal's alert was shown
+    Refused,  // the refusal's alert was shown (or the failure message)
     Failed,   // the selection could not be read; no message
 };
 
+// Tells the user once that the command could not be completed and the model
+// was left as it was: for a host call that failed, where no message of the
+// command's own (which would blame the selection or the library) is true.
+void TellNotCompleted();
+
+// The alert of a part lookup that failed: the part's own message when the
+// host has no such part, else the failure message, since the part may well
+// be there.
+void AlertPartLookup(GSErrCode err, RSStringId missingMessage);
+
 // Looks up the three parts (an edit run also the mesh; an alert for the
 // first missing one), reads the selection and checks it; alerts are shown
-// through the host.
+// through the host. A selected element the host cannot type or read, or an
+// object whose parameters it cannot give, refuses the run with the failure
+// message: the checks would count without it and the run would go on
+// without it.
 SelectionCheck CheckSelectionForKind(ComplexElementKind kind, ComplexRun run = ComplexRun::Create);

@@ -14,12 +14,18 @@ bool CreateComplexElement(const ObjectCreator& creator)
     if (CheckSelectionForKind(creator.kind) != SelectionCheck::Passed)
         return false;
     IronIdDialogData data;
-    if (!CollectExistingIronIds(creator, data))
+    if (!CollectExistingIronIds(creator, data)) {
+        if (data.readFailed)
+            TellNotCompleted();
         return false;
+    }
     data.kind = creator.kind;
     if (DGModalDialog(OwnResourceModule(), ComplexIdDialogId, OwnResourceModule(), ComplexIdDialogProc,
-                      &data) != IdOkButton)
+                      &data) != IdOkButton) {
+        if (data.readFailed)
+            TellNotCompleted();
         return true;
+    }
     API_Coord3D point{0, 0, 0};
     if (CurrentComplexSteps().clickPoint(GetResString(ResStr::Messages::ClickToPlaceObject), KindOutline(creator.kind),
                                          point) != NoError)

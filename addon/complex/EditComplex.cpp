@@ -66,26 +66,39 @@ bool GroupTotalsPass(ComplexElementKind kind, const IronGroups& groups)
 // locked layer. The host leaves such an object out of the editable
 // selection the read works on, so without this the run would take the
 // second road and offer every placed element of the kind instead of leaving
-// the locked one alone.
-bool SelectedKindOnLockedLayer(ComplexElementKind kind)
+// the locked one alone. The host's code when an item cannot be read: it may
+// be such an object.
+GSErrCode SelectedKindOnLockedLayer(ComplexElementKind kind, bool& locked)
 {
+    locked = false;
     GS::Array<API_Neig> items;
     Int32 selectionKind = 0;
-    if (ReadSelection(items, selectionKind, false) != NoError)
-        return false;
+    GSErrCode err = ReadSelection(items, selectionKind, false);
+    if (err == APIERR_NOSEL)
+        return NoError;
+    if (err != NoError)
+        return err;
     for (const API_Neig& item : items) {
         API_ElemTypeID type = API_ZombieElemID;
-        if (ElementTypeOf(item, type) != NoError || type != API_ObjectID)
+        err = ElementTypeOf(item, type);
+        if (err != NoError)
+            return err;
+        if (type != API_ObjectID)
             continue;
         API_Element element;
-        if (ReadElement(item.guid, element) != NoError)
-            continue;
+        err = ReadElement(item.guid, element);
+        if (err != NoError)
+            return err;
         LibraryPart part = LibraryPart::Mesh;
-        if (IdentifyLibraryPart(element.object.libInd, &part) && part == KindPart(kind) &&
-            IsLayerLocked(static_cast<Int16>(element.header.layer)))
-            return true;
+        const bool ours = IdentifyLibraryPart(element.object.libInd, &part, &err);
+        if (err != NoError)
+            return err;
+        if (ours && part == KindPart(kind) && IsLayerLocked(element.header.layer)) {
+            locked = true;
+            return NoError;
+        }
     }
-    return false;
+    return NoError;
 }
 
 // The edit as one step: a part that fails takes the whole edit back, and
@@ -95,13 +108,17 @@ GSErrCode RunEdit(PlacementManager& manager, ComplexElementKind kind, bool withL
                   const std::function<GSErrCode()>& command)
 {
     Int32 libInd = 0;
-    if (FindLibraryPart(KindPart(kind), &libInd) != NoError) {
-        Alert(MissingComplexPartMessage(kind));
-        return APIERR_GENERAL;
+    GSErrCode looked = FindLibraryPart(KindPart(kind), &libInd);
+    if (looked != NoError) {
+        AlertPartLookup(looked, MissingComplexPartMessage(kind));
+        return looked;
     }
-    if (withList && FindLibraryPart(LibraryPart::List, &libInd) != NoError) {
-        Alert(ResStr::Messages::MissingList);
-        return APIERR_GENERAL;
+    if (withList) {
+        looked = FindLibraryPart(LibraryPart::List, &libInd);
+        if (looked != NoError) {
+            AlertPartLookup(looked, ResStr::Messages::MissingList);
+            return looked;
+        }
     }
     const GSErrCode result = RunUndoableStep(manager.outcome, command);
     manager.outcome.Tell();
@@ -113,12 +130,18 @@ bool EditSelected(const ObjectModifier& modifier, PlacementManager& manager, Iro
 {
     IronIdDialogData data;
     const ObjectCreator collector(modifier.kind);
-    if (!CollectExistingIronIds(collector, data))
+    if (!CollectExistingIronIds(collector, data)) {
+        if (data.readFailed)
+            TellNotCompleted();
         return false;
+    }
     data.kind = modifier.kind;
     if (DGModalDialog(OwnResourceModule(), ComplexIdDialogId, OwnResourceModule(), ComplexIdDialogProc,
-                      &data) != IdOkButton)
+                      &data) != IdOkButton) {
+        if (data.readFailed)
+            TellNotCompleted();
         return true;
+    }
     const std::string id = data.LastId();
     const bool withList = modifier.kind != CrowningKind && data.withList;
     const UpdateSelectedComplexCommand command(manager, groups, id, modifier, data, listGuid, withList, selected);
@@ -132,8 +155,16 @@ bool EditListed(const ObjectModifier& modifier, PlacementManager& manager, IronG
     ComplexListDialogData data;
     data.kind = modifier.kind;
     // A cancelled collection leaves the entries gathered so far to choose
-    // from.
-    CollectComplexObjectsById(modifier, data);
+    // from, and with none the run ends as the user asked, without a word.
+    // A placed object the host could not give ends it with the failure
+    // message: its entry would be rewritten without it.
+    const bool collected = CollectComplexObjectsById(modifier, data);
+    if (data.readFailed) {
+        TellNotCompleted();
+        return false;
+    }
+    if (!collected && data.entries.GetItemCount() == 0)
+        return false;
     if (data.entries.GetItemCount() == 0) {
         Alert(NothingPlacedMessage(modifier.kind));
         return false;
@@ -191,7 +222,12 @@ bool EditComplexElement(const ObjectModifier& modifier)
 
     if (selected.GetItemCount() > 0)
         return EditSelected(modifier, manager, run.groups, selected, listGuid);
-    if (SelectedKindOnLockedLayer(kind))
+    bool locked = false;
+    if (SelectedKindOnLockedLayer(kind, locked) != NoError) {
+        TellNotCompleted();
+        return false;
+    }
+    if (locked)
         return false;
     return EditListed(modifier, manager, run.groups, listGuid);
 }

@@ -60,33 +60,41 @@ struct LibPartLocationOwner {
     API_LibPart& rec;
 };
 
-bool IsOfKind(Int32 libInd, const char* bareGuid)
+// Whether the object's part is the kind's; the host's code when the part
+// cannot be read.
+GSErrCode IsOfKind(Int32 libInd, const char* bareGuid, bool& ofKind)
 {
     API_LibPart part;
     std::memset(static_cast<void*>(&part), 0, sizeof part);
     part.index = libInd;
     LibPartLocationOwner location(part);
-    if (HostGetLibraryPart(&part) != NoError)
-        return false;
-    return std::strncmp(part.ownUnID, bareGuid, UniqueIdMainLength) == 0;
+    ofKind = false;
+    const GSErrCode err = HostGetLibraryPart(&part);
+    if (err == NoError)
+        ofKind = std::strncmp(part.ownUnID, bareGuid, UniqueIdMainLength) == 0;
+    return err;
 }
 
-// The object's "strIronID" as 8-bit text cut to the entry's buffer; false
-// when it has none or its parameters cannot be read.
-bool ReadIronId(const API_Guid& guid, std::string& id)
+// The object's "strIronID" as 8-bit text cut to the entry's buffer; `has`
+// is false when it has none. The host's code when its parameters cannot be
+// read.
+GSErrCode ReadIronId(const API_Guid& guid, std::string& id, bool& has)
 {
+    has = false;
     MemoOwner memo;
-    if (HostGetMemo(guid, &memo.Get(), APIMemoMask_AddPars) != NoError)
-        return false;
+    const GSErrCode err = HostGetMemo(guid, &memo.Get(), APIMemoMask_AddPars);
+    if (err != NoError)
+        return err;
     const Int32 count = GdlParams::Count(memo->params);
     for (Int32 r = 0; r < count; ++r) {
         const API_AddParType& rec = *GdlParams::Record(memo->params, r);
         if (std::strncmp(rec.name, ParamName::IronId, sizeof rec.name) == 0) {
             id = ToHostText(GdlParams::Text(rec), EntryIdSize);
-            return true;
+            has = true;
+            break;
         }
     }
-    return false;
+    return NoError;
 }
 
 CompDialInfo* FindEntry(ComplexListDialogData& data, const std::string& id)
@@ -200,14 +208,24 @@ Int16 ClickOk(Int16 dialogId, ComplexListDialogData& data)
 bool CollectComplexObjectsById(const ObjectModifier& modifier, ComplexListDialogData& data)
 {
     const char* bareGuid = LibraryPartIds[static_cast<Int32>(KindPart(modifier.kind))].mainGuid;
-    return VisitPlacedObjects([&](const API_Element& element) {
-        if (!IsOfKind(element.object.libInd, bareGuid))
-            return;
-        std::string id;
-        if (!ReadIronId(element.header.guid, id))
-            return;
-        AddObject(data, element.header.guid, id);
-    });
+    // An object whose part or ID cannot be read may be one of an entry:
+    // editing the entry without it would leave it as it was.
+    return VisitPlacedObjects(
+        [&](const API_Element& element) {
+            bool ofKind = false;
+            if (IsOfKind(element.object.libInd, bareGuid, ofKind) != NoError)
+                return false;
+            if (!ofKind)
+                return true;
+            std::string id;
+            bool has = false;
+            if (ReadIronId(element.header.guid, id, has) != NoError)
+                return false;
+            if (has)
+                AddObject(data, element.header.guid, id);
+            return true;
+        },
+        data.readFailed);
 }
 
 Int16 EditObjectListDialogProc(Int16 message, Int16 dialogId, Int16 item, void* userData)

@@ -41,12 +41,17 @@ struct ComplexListDialogData {
     GS::VAArray<CompDialInfo*> entries{50};   // 1-based; on OK the chosen one is first
     bool withList = true;
     ComplexElementKind kind = BeamKind;
+    // The host could not list or read a placed object, or tell its part:
+    // an entry could miss an object of its ID, and the run ends with its
+    // failure message.
+    bool readFailed = false;
 };
 
 // Fills the entries with the placed objects of the modifier's kind, grouped
 // by their ID (exact comparison), one preview picture per ID, under the
-// progress window "Preprocessing". False when the user cancelled or the
-// objects could not be listed; the entries gathered so far stay.
+// progress window "Preprocessing". False when the user cancelled, or (with
+// the data's `readFailed` set) the objects could not be listed or read; the
+// entries gathered so far stay.
 bool CollectComplexObjectsById(const ObjectModifier& modifier, ComplexListDialogData& data);
 
 // The dialog procedure (userData: the ComplexListDialogData). The dialog

@@ -46,13 +46,14 @@ std::string IronIdDialogData::LastId() const
     return ids.GetItemCount() == 0 ? std::string() : std::string(ids[ids.GetItemCount()]);
 }
 
-bool VisitPlacedObjects(const std::function<void(const API_Element&)>& visit)
+bool VisitPlacedObjects(const std::function<bool(const API_Element&)>& visit, bool& readFailed)
 {
     ProgressWindowOwner progress(GetResString(ResStr::Texts::Preprocessing), 1);
     GS::Array<API_Guid> objects;
     if (HostListElementsByType(API_ObjectID, &objects, APIFilt_OnVisLayer | APIFilt_OnActFloor, 0, APINULLGuid) !=
         NoError) {
         progress.Close();
+        readFailed = true;
         return false;
     }
     progress.StartPhase(GetResString(ResStr::Texts::Preprocessing), static_cast<Int32>(objects.GetSize()));
@@ -65,9 +66,11 @@ bool VisitPlacedObjects(const std::function<void(const API_Element&)>& visit)
         API_Element element;
         std::memset(static_cast<void*>(&element), 0, sizeof element);
         element.header.guid = objects[i];
-        if (HostGetElement(&element) != NoError)
-            continue;
-        visit(element);
+        if (HostGetElement(&element) != NoError || !visit(element)) {
+            progress.Close();
+            readFailed = true;
+            return false;
+        }
     }
     progress.Close();
     return true;
@@ -75,19 +78,22 @@ bool VisitPlacedObjects(const std::function<void(const API_Element&)>& visit)
 
 bool CollectExistingIronIds(const ObjectCreator&, IronIdDialogData& data)
 {
-    return VisitPlacedObjects([&](const API_Element& element) {
-        MemoOwner memo;
-        if (HostGetMemo(element.header.guid, &memo.Get(), APIMemoMask_AddPars) != NoError)
-            return;
-        const Int32 count = GdlParams::Count(memo->params);
-        for (Int32 r = 0; r < count; ++r) {
-            const API_AddParType& rec = *GdlParams::Record(memo->params, r);
-            if (std::strcmp(rec.name, ParamName::IronId) == 0) {
-                data.AppendId(ToHostText(GdlParams::Text(rec), IdBufferSize));
-                break;
+    return VisitPlacedObjects(
+        [&](const API_Element& element) {
+            MemoOwner memo;
+            if (HostGetMemo(element.header.guid, &memo.Get(), APIMemoMask_AddPars) != NoError)
+                return false;
+            const Int32 count = GdlParams::Count(memo->params);
+            for (Int32 r = 0; r < count; ++r) {
+                const API_AddParType& rec = *GdlParams::Record(memo->params, r);
+                if (std::strcmp(rec.name, ParamName::IronId) == 0) {
+                    data.AppendId(ToHostText(GdlParams::Text(rec), IdBufferSize));
+                    break;
+                }
             }
-        }
-    });
+            return true;
+        },
+        data.readFailed);
 }
 
 std::string DetailDrawingName(const std::string& id, ComplexElementKind kind)
@@ -98,22 +104,27 @@ std::string DetailDrawingName(const std::string& id, ComplexElementKind kind)
     return name;
 }
 
-bool DetailDrawingClashes(const std::string& detailName, const std::string& id)
+GSErrCode DetailDrawingClashes(const std::string& detailName, const std::string& id, bool& clashes)
 {
+    clashes = false;
     GS::Array<API_Guid> details;
-    if (HostRequest::GDDI(&details) != NoError)
-        return false;
+    GSErrCode err = HostRequest::GDDI(&details);
+    if (err != NoError)
+        return err;
     for (UInt32 i = 0; i < details.GetSize(); ++i) {
         API_DatabaseInfo info;
         std::memset(static_cast<void*>(&info), 0, sizeof info);
         info.databaseUnId = details[i];
-        if (HostRequest::GDBI(&info) != NoError)
-            continue;
+        err = HostRequest::GDBI(&info);
+        if (err != NoError)
+            return err;
         const size_t units = sizeof info.name / sizeof info.name[0];
-        if (ToHostText(UnitsOf(info.name, units)) == detailName || ToHostText(UnitsOf(info.ref, units)) == id)
-            return true;
+        if (ToHostText(UnitsOf(info.name, units)) == detailName || ToHostText(UnitsOf(info.ref, units)) == id) {
+            clashes = true;
+            return NoError;
+        }
     }
-    return false;
+    return NoError;
 }
 
 namespace {
@@ -129,11 +140,7 @@ void InitDialog(Int16 dialogId, IronIdDialogData& data)
 
     if (const std::optional<AddOnPreferences> stored = ReadAddOnPreferences()) {
         data.withList = stored->withList != 0;
-        // A layer index beyond the dialog's 16-bit layers is no usable layer.
-        const Int32 layer = stored->layer == 0 ? 1 : stored->layer;
-        data.layer = layer >= std::numeric_limits<Int16>::min() && layer <= std::numeric_limits<Int16>::max()
-                         ? static_cast<Int16>(layer)
-                         : Int16(0);
+        data.layer = stored->layer == 0 ? 1 : stored->layer;
         if (!IsLayerUsable(data.layer))
             data.layer = 1;
         DialogItem::SetItemValLong(dialogId, IdLayerChooser, data.layer);
@@ -159,7 +166,14 @@ Int16 ClickOk(Int16 dialogId, IronIdDialogData& data)
         return 0;
     }
     DialogItem::SetItemVisible(dialogId, IdInUseWarning, false);
-    if (data.HasId(id) || DetailDrawingClashes(DetailDrawingName(id, data.kind), id)) {
+    bool clashes = data.HasId(id);
+    // A drawing the host cannot give may be the one the ID would clash
+    // with: the dialog ends, and the run with its failure message.
+    if (!clashes && DetailDrawingClashes(DetailDrawingName(id, data.kind), id, clashes) != NoError) {
+        data.readFailed = true;
+        return IdCancelButton;
+    }
+    if (clashes) {
         DialogItem::SetItemVisible(dialogId, IdInUseWarning, true);
         return 0;
     }
@@ -181,11 +195,8 @@ Int16 ComplexIdDialogProc(Int16 message, Int16 dialogId, Int16 item, void* userD
             InitDialog(dialogId, data);
             return 0;
         case ItemChangedMessage:
-            if (item == IdLayerChooser) {
-                const Int32 layer = DialogItem::GetItemValLong(dialogId, IdLayerChooser);
-                if (layer >= std::numeric_limits<Int16>::min() && layer <= std::numeric_limits<Int16>::max())
-                    data.layer = static_cast<Int16>(layer);
-            }
+            if (item == IdLayerChooser)
+                data.layer = DialogItem::GetItemValLong(dialogId, IdLayerChooser);
             return 0;
         case DG_MSG_CLICK:
             if (item == IdCancelButton)

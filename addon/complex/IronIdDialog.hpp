@@ -39,21 +39,27 @@ struct IronIdDialogData {
     std::string LastId() const;
 
     GS::VAArray<std::string> ids{50};
-    Int16 layer = 1;
+    Int32 layer = 1;  // the layer's full attribute index
     bool withList = true;
     ComplexElementKind kind = BeamKind;
+    // The host could not give a placed object or a detail drawing the ID is
+    // checked against: no ID can be told new, and the run ends with its
+    // failure message.
+    bool readFailed = false;
 };
 
 // Reads every object on a visible layer of the current story, under the
-// "Preprocessing" progress window, and hands each one the host could read to
-// `visit`. False when the user cancelled or the objects could not be listed;
-// the objects visited until then stay visited. The window is closed on every
-// path.
-bool VisitPlacedObjects(const std::function<void(const API_Element&)>& visit);
+// "Preprocessing" progress window, and hands each one to `visit`, which
+// answers false when it could not read what it needs of the object. False
+// when the user cancelled, or (with `readFailed` set) the objects could not
+// be listed or one of them could not be read; the objects visited until
+// then stay visited. The window is closed on every path.
+bool VisitPlacedObjects(const std::function<bool(const API_Element&)>& visit, bool& readFailed);
 
 // Fills the data's IDs with the ID of every placed object that has one,
-// under a progress window. False when the user cancelled or the objects
-// could not be listed. The creator is not read.
+// under a progress window. False when the user cancelled, or (with the
+// data's `readFailed` set) the objects could not be listed or read: an ID
+// left out could be accepted a second time. The creator is not read.
 bool CollectExistingIronIds(const ObjectCreator& creator, IronIdDialogData& data);
 
 // The dialog procedure (userData: the IronIdDialogData). The dialog ends
@@ -64,5 +70,6 @@ Int16 ComplexIdDialogProc(Int16 message, Int16 dialogId, Int16 item, void* userD
 // drawing.
 std::string DetailDrawingName(const std::string& id, ComplexElementKind kind);
 
-// Whether a detail drawing has that name or that reference ID.
-bool DetailDrawingClashes(const std::string& detailName, const std::string& id);
+// Whether a detail drawing has that name or that reference ID; the host's
+// code when the drawings could not be read (`clashes` then tells nothing).
+GSErrCode DetailDrawingClashes(const std::string& detailName, const std::string& id, bool& clashes);

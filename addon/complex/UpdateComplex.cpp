@@ -40,25 +40,32 @@ bool SameDatabaseText(const GS::uchar_t* field, const GS::uchar_t* other)
 }
 
 // The element's detail drawing: the first whose reference ID is the ID as
-// it is stored in a database record.
-bool FindDetailDrawing(const std::string& id, API_DatabaseInfo& detail)
+// it is stored in a database record. `found` tells whether there is one;
+// the code is the host's when the drawings or one of them could not be
+// read: the element's own drawing may be among those, and making another
+// would leave the element with two.
+GSErrCode FindDetailDrawing(const std::string& id, API_DatabaseInfo& detail, bool& found)
 {
+    found = false;
     API_DatabaseInfo wanted = ZeroedDatabase(APIWind_DetailID);
     SetDatabaseText(wanted.ref, DatabaseTextUnits, id);
     GS::Array<API_Guid> details;
-    if (HostRequest::GDDI(&details) != NoError)
-        return false;
+    GSErrCode err = HostRequest::GDDI(&details);
+    if (err != NoError)
+        return err;
     for (UInt32 i = 0; i < details.GetSize(); ++i) {
         API_DatabaseInfo info = ZeroedDatabase(APIWind_DetailID);
         info.databaseUnId = details[i];
-        if (HostRequest::GDBI(&info) != NoError)
-            continue;
+        err = HostRequest::GDBI(&info);
+        if (err != NoError)
+            return err;
         if (SameDatabaseText(info.ref, wanted.ref)) {
             detail = info;
-            return true;
+            found = true;
+            return NoError;
         }
     }
-    return false;
+    return NoError;
 }
 
 // One bar of the element as the model holds it, and whether a copy in the
@@ -78,28 +85,38 @@ void ShiftToDetail(API_Element& element, const API_Coord& origin)
     element.header.groupGuid = APINULLGuid;
 }
 
-bool IsCopiedPart(Int32 libInd)
+// Whether an object of the detail drawing is of a part a bar copy can be
+// of; the host's code when its part cannot be told.
+GSErrCode IsCopiedPart(Int32 libInd, bool& copied)
 {
     LibraryPart part = LibraryPart::Mesh;
-    if (!IdentifyLibraryPart(libInd, &part))
-        return false;
-    return part == LibraryPart::Rebar || part == LibraryPart::SingleRebar || part == LibraryPart::Stirrup ||
-           part == LibraryPart::Concrete;
+    GSErrCode err = NoError;
+    copied = IdentifyLibraryPart(libInd, &part, &err) &&
+             (part == LibraryPart::Rebar || part == LibraryPart::SingleRebar || part == LibraryPart::Stirrup ||
+              part == LibraryPart::Concrete);
+    return err;
 }
 
-// The link record on an object; false for an object without one (no user
-// data, or too little of it to be a link).
-bool ReadBarLink(API_Element& object, BarLinkRecord& link)
+// The link record on an object: `linked` is false for an object without one
+// (no user data, or too little of it to be a link). The host's code when the
+// user data could not be read: the object may be a bar's copy, and leaving
+// it out would give that bar a second copy.
+GSErrCode ReadBarLink(API_Element& object, BarLinkRecord& link, bool& linked)
 {
+    linked = false;
     API_ElementUserData userData;
     std::memset(static_cast<void*>(&userData), 0, sizeof userData);
-    if (HostGetUserData(&object.header, &userData) != NoError)
-        return false;
+    const GSErrCode err = HostGetUserData(&object.header, &userData);
     HandleOwner data(userData.dataHdl);
+    if (err == APIERR_NOUSERDATA)
+        return NoError;
+    if (err != NoError)
+        return err;
     if (data.Get() == nullptr || BMhGetSize(data.Get()) < static_cast<Int64>(sizeof link))
-        return false;
+        return NoError;
     std::memcpy(&link, *data.Get(), sizeof link);
-    return true;
+    linked = true;
+    return NoError;
 }
 
 // Runs `write` with the layers `first` and `second` opened when locked,
@@ -136,13 +153,26 @@ GSErrCode MatchCopies(std::vector<std::unique_ptr<Member>>& members, const API_C
     if (err != NoError)
         return err;
     for (UInt32 o = 0; o < objects.GetSize(); ++o) {
+        // An object that cannot be read, or whose part or link cannot, may
+        // be a bar's copy: passing it over would copy that bar once more.
         API_Element object;
         std::memset(static_cast<void*>(&object), 0, sizeof object);
         object.header.guid = objects[o];
-        if (HostGetElement(&object) != NoError || !IsCopiedPart(object.object.libInd))
+        err = HostGetElement(&object);
+        if (err != NoError)
+            return err;
+        bool copied = false;
+        err = IsCopiedPart(object.object.libInd, copied);
+        if (err != NoError)
+            return err;
+        if (!copied)
             continue;
         BarLinkRecord link;
-        if (!ReadBarLink(object, link))
+        bool linked = false;
+        err = ReadBarLink(object, link, linked);
+        if (err != NoError)
+            return err;
+        if (!linked)
             continue;
         Member* match = nullptr;
         for (const std::unique_ptr<Member>& m : members)
@@ -202,7 +232,11 @@ GSErrCode MatchCopies(std::vector<std::unique_ptr<Member>>& members, const API_C
 GSErrCode UpdateDetailDrawing(ComplexElementKind kind, const IronGroups& groups, const std::string& id)
 {
     API_DatabaseInfo detail = ZeroedDatabase(APIWind_DetailID);
-    if (!FindDetailDrawing(id, detail)) {
+    bool found = false;
+    const GSErrCode looked = FindDetailDrawing(id, detail, found);
+    if (looked != NoError)
+        return looked;
+    if (!found) {
         detail = ZeroedDatabase(APIWind_DetailID);
         SetDatabaseText(detail.name, DatabaseTextUnits, DetailDrawingName(id, kind));
         SetDatabaseText(detail.ref, DatabaseTextUnits, id);
@@ -250,7 +284,7 @@ GSErrCode UpdateDetailDrawing(ComplexElementKind kind, const IronGroups& groups,
 // would move it onto no layer with no part): the edit fails with the read's
 // code, as it does with a change that fails.
 GSErrCode RewriteComplexObject(ComplexElementKind kind, const API_Guid& guid, const IronGroups& groups,
-                               const std::string& id, Int16& layer)
+                               const std::string& id, Int32& layer)
 {
     API_Element element;
     std::memset(static_cast<void*>(&element), 0, sizeof element);
@@ -261,7 +295,7 @@ GSErrCode RewriteComplexObject(ComplexElementKind kind, const API_Guid& guid, co
         err = HostGetMemo(guid, &memo.Get(), MemoAllButBit30);
     if (err != NoError)
         return err;
-    layer = static_cast<Int16>(element.header.layer);
+    layer = element.header.layer;
     InfoStringSetter info(memo.Get(), FromHostText(id));
     // Only the parameters the object has are written: the writers leave out
     // a name the object lacks.
@@ -291,7 +325,7 @@ GSErrCode FillGivenList(ComplexElementKind kind, const IronGroups& groups, const
     if (err != NoError)
         return err;
     FillComplexListParams(kind, id, groups, memo->params);
-    LayerUnlock unlock(static_cast<Int16>(element.header.layer));
+    LayerUnlock unlock(element.header.layer);
     if (unlock.Error() != NoError)
         return unlock.Error();
     GS::Array<API_Guid> one;
@@ -314,7 +348,7 @@ GSErrCode UpdateComplexElement(const ObjectModifier& modifier, const IronGroups&
     Int32 libInd = 0;
     if (FindLibraryPart(KindPart(kind), &libInd) != NoError)
         return APIERR_GENERAL;
-    Int16 layer = 1;
+    Int32 layer = 1;
     for (Int32 i = 1; i <= objects.GetItemCount(); ++i) {
         const GSErrCode err = RewriteComplexObject(kind, objects[i], groups, id, layer);
         if (err != NoError)
