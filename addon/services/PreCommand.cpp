@@ -89,8 +89,13 @@ GSErrCode CheckLibraryAndSelection()
     Int32 libIndices[VersionedPartCount] = {};
     for (int i = 0; i < static_cast<int>(sizeof PartChecks / sizeof PartChecks[0]); ++i) {
         Int32 index = 0;
-        if (FindLibraryPart(PartChecks[i].part, &index) != NoError) {
-            HostReport(GetResString(PartChecks[i].message), true);
+        const GSErrCode found = FindLibraryPart(PartChecks[i].part, &index);
+        if (found != NoError) {
+            // Only a part the host does not have is missing; a lookup the
+            // host fails says nothing of the library.
+            HostReport(GetResString(found == APIERR_BADID ? PartChecks[i].message
+                                                          : ResStr::Messages::CommandNotCompleted),
+                       true);
             return APIERR_GENERAL;
         }
         if (i < VersionedPartCount)
@@ -135,9 +140,16 @@ GSErrCode CheckLibraryAndSelection()
         GSErrCode recalcErr = HostRequest::RPAS(&element, &recalc);
         VersionRange range;
         {
+            // Parameters the host cannot give say nothing of the object's
+            // version: the command ends, and the user is not told that the
+            // library is of another version.
             MemoOwner memo;
-            if (HostGetMemo(item.guid, &memo.Get(), MemoAllButBit30) == NoError)
-                range = ReadVersionRange(memo->params);
+            const GSErrCode memoErr = HostGetMemo(item.guid, &memo.Get(), MemoAllButBit30);
+            if (memoErr != NoError) {
+                HostReport(GetResString(ResStr::Messages::CommandNotCompleted), true);
+                return memoErr;
+            }
+            range = ReadVersionRange(memo->params);
         }
         if (AcceptsThisVersion(range)) {
             if (recalcErr != NoError) {
