@@ -27,9 +27,15 @@ bool CreateComplexElement(const ObjectCreator& creator)
         return true;
     }
     API_Coord3D point{0, 0, 0};
-    if (CurrentComplexSteps().clickPoint(GetResString(ResStr::Messages::ClickToPlaceObject), KindOutline(creator.kind),
-                                         point) != NoError)
+    const GSErrCode input = CurrentComplexSteps().clickPoint(GetResString(ResStr::Messages::ClickToPlaceObject),
+                                                             KindOutline(creator.kind), point);
+    if (input != NoError) {
+        // The user's cancel creates nothing and says nothing; a point input
+        // the host fails is told.
+        if (input != APIERR_CANCEL)
+            TellNotCompleted();
         return true;
+    }
     BuildComplexElement(creator, data.LastId(), data.layer, creator.kind != CrowningKind && data.withList, point);
     return true;
 }

@@ -2,8 +2,9 @@
 // host: the user names the element in dialog 32511, clicks its insertion
 // point while the kind's outline follows the cursor, and then the list's.
 // What the run leaves: the renumbered bars, the complex object, its detail
-// drawing with linked copies, the list, the undo steps; and a fault sweep
-// over a beam with its list and over a crowning.
+// drawing with linked copies, the list, the undo steps; and fault sweeps
+// over a beam and a column, each with and without its list, and over a
+// crowning.
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "tests/e2e/SweepInvariant.hpp"
 #include "tests/e2e/ModelText.hpp"
@@ -440,6 +441,32 @@ void PrepareBeamWithList(SimHost::Host& host)
     host.user.pointInputs.Give({{}, false, {14, 6, 0}});
 }
 
+void PrepareBeamWithoutList(SimHost::Host& host)
+{
+    StartWithPalette(host);
+    host.user.ChangeSelection(PlaceBeamBars(host, 1));
+    host.user.dialogAnswers.push_back(IdAnswer("B1", 1, false));
+    host.user.pointInputs.Give({{{9, 4, 0}}, false, {10, 5, 0}});
+}
+
+// Four vertical rebars and a horizontal stirrup, with or without the list.
+void PrepareColumn(SimHost::Host& host, bool withList)
+{
+    StartWithPalette(host);
+    std::vector<API_Guid> sel;
+    for (int i = 0; i < 4; ++i) {
+        SimHost::Element& bar = host.PlaceObject("rf_rebar", {Number("iPosition", 2)});
+        bar.Object().pos = {0.3 * i, 0.3 * (i % 2)};
+        sel.push_back(bar.guid);
+    }
+    sel.push_back(host.PlaceObject("rf_stirrup", StirrupParams(1)).guid);
+    host.user.ChangeSelection(sel);
+    host.user.dialogAnswers.push_back(IdAnswer("C1", 1, withList));
+    host.user.pointInputs.Give({{}, false, {4, 4, 0}});
+    if (withList)
+        host.user.pointInputs.Give({{}, false, {8, 4, 0}});
+}
+
 void PrepareCrowning(SimHost::Host& host)
 {
     StartWithPalette(host);
@@ -469,6 +496,20 @@ TEST(CreateComplexSweepTest, BeamWithItsListOnALockedLayer)
 {
     SweepChecked("create, beam with list on a locked layer", PrepareBeamWithList,
                  [](SimHost::Host& host) { ChooseAndCheck(host, Beam); }, 3000);
+}
+
+TEST(CreateComplexSweepTest, BeamWithoutList)
+{
+    SweepChecked("create, beam without list", PrepareBeamWithoutList,
+                 [](SimHost::Host& host) { ChooseAndCheck(host, Beam); }, 3000);
+}
+
+TEST(CreateComplexSweepTest, ColumnWithAndWithoutList)
+{
+    SweepChecked("create, column with list", [](SimHost::Host& host) { PrepareColumn(host, true); },
+                 [](SimHost::Host& host) { ChooseAndCheck(host, Column); }, 3000);
+    SweepChecked("create, column without list", [](SimHost::Host& host) { PrepareColumn(host, false); },
+                 [](SimHost::Host& host) { ChooseAndCheck(host, Column); }, 3000);
 }
 
 TEST(CreateComplexSweepTest, Crowning)

@@ -1,7 +1,9 @@
 // The edit commands played through the palette once for every host call
 // they make, that call failing, each run held to the sweep invariant: both
 // roads of Edit Beam with a list (the beam selected with its bars, and the
-// beam chosen in the edit list) and Edit Crowning, with the locked layer
+// beam chosen in the edit list), Edit Beam of a beam made by the create
+// command with its detail drawing, a fifth bar added and the beam chosen in
+// the edit list, and Edit Crowning, with the locked layer
 // locked again and every beam's "bShowSection" as it was.
 #include "tests/e2e/SweepInvariant.hpp"
 #include "platform/dg/DGUserInput.hpp"
@@ -86,6 +88,28 @@ void PrepareListedBeam(SimHost::Host& host)
         {32512, {{Action::Kind::Select, 4, {}, 2}, {Action::Kind::Click, 1, {}, 0}}});
 }
 
+// Beam B1 made by the create command from four bars and a stirrup, its
+// detail drawing holding their five copies; then a fifth bar beside them
+// and the six selected without the beam: B1 is chosen in the edit list,
+// without a new list.
+void PrepareB1WithAFifthBar(SimHost::Host& host)
+{
+    Start(host);
+    std::vector<API_Guid> bars = BeamBars(host);
+    host.user.ChangeSelection(bars);
+    host.user.dialogAnswers.push_back(
+        {32511, {{Action::Kind::SetText, 4, GS::UniString("B1"), 0}, {Action::Kind::SetValue, 7, {}, 0},
+                 {Action::Kind::Click, 1, {}, 0}}});
+    host.user.pointInputs.Give({{}, false, {10, 5, 0}});
+    host.user.ChoosePaletteItem(BeamEntry, 1);
+    SimHost::Element& fifth = host.PlaceObject("rf_rebar", {Number("iPosition", 1), Number("bOnlyOneBar", 1)});
+    fifth.Object().pos = {4, 0};
+    bars.push_back(fifth.guid);
+    host.user.ChangeSelection(bars);
+    host.user.dialogAnswers.push_back(
+        {32512, {{Action::Kind::Select, 4, {}, 1}, {Action::Kind::SetValue, 5, {}, 0}, {Action::Kind::Click, 1, {}, 0}}});
+}
+
 void PrepareCrowning(SimHost::Host& host)
 {
     Start(host);
@@ -149,6 +173,10 @@ using SweepInvariant::SweepChecked;
 
 TEST(EditSweepTest, SelectedBeamWithItsList) { SweepChecked("edit, selected beam", PrepareSelectedBeam, EditBeam, 3000); }
 TEST(EditSweepTest, BeamChosenInTheList) { SweepChecked("edit via the list, beam", PrepareListedBeam, EditBeam, 3000); }
+TEST(EditSweepTest, BeamWithItsDrawingAndAFifthBarChosenInTheList)
+{
+    SweepChecked("edit via the list, B1 with its drawing and a fifth bar", PrepareB1WithAFifthBar, EditBeam, 3000);
+}
 TEST(EditSweepTest, Crowning) { SweepChecked("edit, crowning", PrepareCrowning, EditCrowning, 3000); }
 
 }  // namespace EditSweepTests
