@@ -9,6 +9,7 @@
 #include "platform/gs/Memory.hpp"
 #include "tests/support/GdlParams.hpp"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -105,9 +106,17 @@ void PrepareB1WithAFifthBar(SimHost::Host& host)
     host.user.dialogAnswers.push_back(FirstListedWithoutList());
 }
 
+// Bars for a new beam B1, and the drawing of another element that the ID
+// is checked against.
 void PrepareNewBeam(SimHost::Host& host)
 {
     Start(host);
+    SimHost::DetailDrawing other;
+    std::memset(static_cast<void*>(&other.id), 0x42, sizeof other.id);
+    other.number = 1;
+    other.name = u"A1 beam";
+    other.ref = u"A1";
+    host.model.databases.details.push_back(other);
     host.user.ChangeSelection(BeamBars(host));
     host.user.dialogAnswers.push_back(IdAnswer("B1", 1, false));
     host.user.pointInputs.Give({{}, false, {10, 5, 0}});
@@ -260,14 +269,22 @@ TEST(FailedReadsTest, EditThroughTheListMatchingTheDrawingsCopies)
 
 // A selected element that cannot be typed or read while the selection is
 // checked or read into groups: never a beam of fewer bars, never an edit
-// that leaves a bar without its ID.
+// that leaves a bar without its ID. Nor does a new beam take an ID whose
+// clash with a placed object or a detail drawing could not be looked for.
 TEST(FailedReadsTest, UnreadableSelectedElementFailsCreateAndEdit)
 {
     const auto selectionReads = [](const std::string& injected) {
         return Names(injected, {"Utility 'NTOE'", "GetElement", "GetMemo"});
     };
     const CommandRun created = Play(PrepareNewBeam, CreateBeam, 0);
-    EXPECT_GT(FailEachChosenCall(PrepareNewBeam, CreateBeam, selectionReads, created.tallyAfter), 10);
+    EXPECT_GT(FailEachChosenCall(
+                  PrepareNewBeam, CreateBeam,
+                  [&](const std::string& injected) {
+                      return selectionReads(injected) ||
+                             Names(injected, {"Database 'GDDI'", "Database 'GDBI'", "ListElementsByType"});
+                  },
+                  created.tallyAfter),
+              10);
     const CommandRun edited = Play(PrepareB1WithAFifthBar, EditBeam, 0);
     EXPECT_GT(FailEachChosenCall(PrepareB1WithAFifthBar, EditBeam, selectionReads, edited.tallyAfter), 10);
 }
