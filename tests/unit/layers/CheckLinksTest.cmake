@@ -1,5 +1,5 @@
 # Run as `cmake -DCHECKER=<CheckLinks.cmake> -DFIXTURE=<folder> -DWORK=<folder>
-# -P CheckLinksTest.cmake`: configures the small project in FIXTURE once per
+# [-DGENERATOR=<generator>] -P CheckLinksTest.cmake`: configures the small project in FIXTURE once per
 # case, each linking the way the case names, and compares the link check's
 # verdict and message with what the case must give.
 cmake_policy(VERSION 3.22)
@@ -16,6 +16,12 @@ set(cases
   "lower_layer_links_higher|1|addon_host (code of addon/host) may not link addon_frame (code of addon/frame)"
   "platform_links_addon|1|platform (code of platform) may not link addon_host (code of addon/host)"
   "product_named_both|1|runner is named as taking in both sides, but is not test code")
+# A fresh build folder: one left by another generator would be refused.
+file(REMOVE_RECURSE "${WORK}")
+set(generator "")
+if(GENERATOR)
+  set(generator -G "${GENERATOR}")
+endif()
 set(errors "")
 foreach(entry IN LISTS cases)
   string(REPLACE "|" ";" fields "${entry}")
@@ -27,7 +33,7 @@ foreach(entry IN LISTS cases)
     list(SUBLIST fields 2 -1 parts)
   endif()
   # One build folder for all cases: the compiler is looked at once.
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${FIXTURE} -B ${WORK} -DCASE=${name} -DCHECK_LINKS=${CHECKER}
+  execute_process(COMMAND ${CMAKE_COMMAND} ${generator} -S ${FIXTURE} -B ${WORK} -DCASE=${name} -DCHECK_LINKS=${CHECKER}
                   RESULT_VARIABLE result ERROR_VARIABLE output OUTPUT_VARIABLE out)
   if(fails)
     if(result EQUAL 0)
