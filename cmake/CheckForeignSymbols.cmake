@@ -19,23 +19,34 @@ set(theirs "${WORK}/${name}.foreign")
 
 # nm's lines are "address type name"; the name may hold spaces once
 # demangled, so the mangled names are compared and demangled for the
-# message only.
-execute_process(
-  COMMAND sh -c "nm --defined-only \"$0\" | awk 'NF >= 3 { print $3 }' | sort -u > \"$1\"" "${LIB}" "${mine}"
-  RESULT_VARIABLE rc)
+# message only. nm runs on its own, so that its failure is seen.
+foreach(object IN LISTS FOREIGN)
+  if(NOT EXISTS "${object}")
+    message(FATAL_ERROR "${object} is not built: build the stand-in host and the test programs first")
+  endif()
+endforeach()
+execute_process(COMMAND nm --defined-only "${LIB}" OUTPUT_FILE "${mine}.nm" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+execute_process(COMMAND nm -g --defined-only ${FOREIGN} OUTPUT_FILE "${theirs}.nm" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on the stand-in host's and the tests' objects")
+endif()
+execute_process(
+  COMMAND sh -c "awk 'NF >= 3 { print $3 }' \"$0\" | sort -u > \"$1\" && awk '$2 ~ /^[TDBR]$/ { print $3 }' \"$2\" | sort -u > \"$3\""
+          "${mine}.nm" "${mine}" "${theirs}.nm" "${theirs}"
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sorting the symbol lists failed")
 endif()
 file(SIZE "${mine}" bytes)
 if(bytes EQUAL 0)
   message(FATAL_ERROR "${LIB} has no symbol table to check (stripped?)")
 endif()
-execute_process(
-  COMMAND sh -c "out=\"$0\"; shift; nm -g --defined-only \"$@\" | awk '$2 ~ /^[TDBR]$/ { print $3 }' | sort -u > \"$out\""
-          "${theirs}" ${FOREIGN}
-  RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on the stand-in host's and the tests' objects")
+file(SIZE "${theirs}" bytes)
+if(bytes EQUAL 0)
+  message(FATAL_ERROR "the stand-in host's and the tests' objects define no symbol: wrong objects?")
 endif()
 execute_process(COMMAND sh -c "comm -12 \"$0\" \"$1\" | c++filt" "${mine}" "${theirs}"
                 OUTPUT_VARIABLE common RESULT_VARIABLE rc)
