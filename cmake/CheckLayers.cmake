@@ -7,8 +7,9 @@
 #
 # A file is source when its ending is a C or C++ one or when it holds an
 # #include line, whatever its ending: a header named .h, .ipp or .inc is
-# judged as a .cpp is. Pictures are not read; other data (scenario and
-# corpus files, resource texts) holds no #include line and is passed over.
+# judged as a .cpp is. Files of the data endings below (scenarios, fuzz
+# corpora, resource texts, library containers, pictures, build scripts) are
+# not read: a corpus may well hold an #include line of its own.
 # A quoted include must be written from the repository root, with no "."
 # or ".." in it (a path that climbs out of one folder into another); an
 # angle-bracket one that names none of our folders is a system or
@@ -19,7 +20,7 @@ armbrix_read_layers("${ROOT}")
 
 set(ours "^(addon|simhost|platform|bench|tests)/")
 set(source_endings "\\.(c|cc|cpp|cxx|c\\+\\+|h|hh|hpp|hxx|h\\+\\+|ipp|inc|inl|tcc|tpp|def)$")
-set(picture_endings "\\.(jpg|jpeg|png|gif|bmp|ico)$")
+set(data_endings "\\.(json|txt|lcf|map|md|csv|svg|cmake|jpg|jpeg|png|gif|bmp|ico)$")
 
 set(files "")
 foreach(top addon simhost platform bench tests)
@@ -35,7 +36,7 @@ set(unlisted "")
 foreach(source IN LISTS files)
   file(RELATIVE_PATH rel "${ROOT}" "${source}")
   string(TOLOWER "${rel}" lower)
-  if(lower MATCHES "${picture_endings}")
+  if(lower MATCHES "${data_endings}")
     continue()
   endif()
   armbrix_layer_of("${rel}" folder)
