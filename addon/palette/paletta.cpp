@@ -146,6 +146,13 @@ void DirizizPaletta::PaletteOpened(const DG::PanelOpenEvent&)
     CallGuarded("PaletteOpened", [&] { HandlePaletteOpened(); });
 }
 
+void DirizizPaletta::DisableAllButCuttingList()
+{
+    for (Int32 index = CrowningEntry; index < PaletteEntryCount; ++index)
+        if (index != CuttingListEntry)
+            SetEntryStatus(index, false);
+}
+
 // On opening, the entries are set from the whole selection and only ever
 // disabled; SelectionChangeHandler sets them from the first selected item
 // on every later change, enabling as well.
@@ -156,17 +163,12 @@ void DirizizPaletta::HandlePaletteOpened()
     GS::Array<API_Neig> items;
     Int32 selectionKind = 0;
     GSErrCode err = ReadSelection(items, selectionKind);
-    auto disableAllButCuttingList = [&] {
-        for (Int32 index = CrowningEntry; index < PaletteEntryCount; ++index)
-            if (index != CuttingListEntry)
-                SetEntryStatus(index, false);
-    };
     if (err != NoError)
-        disableAllButCuttingList();
+        DisableAllButCuttingList();
     if (selectionKind == 0)
         return;
     if (items.IsEmpty()) {
-        disableAllButCuttingList();
+        DisableAllButCuttingList();
         return;
     }
     if (err != NoError)
