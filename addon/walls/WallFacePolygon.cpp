@@ -23,6 +23,17 @@ template <typename F> void Visit(const ReplyLoop& loop, bool downward, F&& f)
 
 }  // namespace
 
+WallFaceFrame WallFaceFrameOf(const API_WallType& wall, bool sameDirection)
+{
+    WallFaceFrame frame;
+    frame.sameDirection = sameDirection;
+    frame.arcAngle = wall.angle;
+    frame.begin = wall.begC;
+    frame.end = wall.endC;
+    frame.flipped = wall.flipped;
+    return frame;
+}
+
 void AppendWallFace(const std::vector<WallJson::ReplyPolygon>& reply, const WallFaceFrame& wall, SegmentedPolygon& out)
 {
     const bool straight = wall.arcAngle == 0;
