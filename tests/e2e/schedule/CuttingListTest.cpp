@@ -29,6 +29,17 @@ double Number(const SimHost::Element& e, const char* name)
 
 const char* Finished() { return Slovenian() ? "Optimizacija končana!" : "Optimalization finished!"; }
 
+// The message of a run that could not read `count` elements.
+std::string NotRead(int count)
+{
+    std::string text = Slovenian() ? "Elementov, ki jih ni bilo mogoče prebrati: %d. Nič ni bilo zapisano: model je "
+                                     "ostal takšen, kot je bil."
+                                   : "%d element(s) could not be read. Nothing was written: the model was left as it "
+                                     "was.";
+    text.replace(text.find("%d"), 2, std::to_string(count));
+    return text;
+}
+
 class CuttingListTest : public PaletteTest {
 protected:
     void SetUp() override
@@ -166,19 +177,60 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Invalid rebar data!"}, {"Neveljavni podatki o palici!"}, false}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
-// The only bar cannot be read: it is left alone, and the run says so once;
-// it is not called non-listable, and the list is not filled.
+// The only bar cannot be read: the run says so once; it is not called
+// non-listable, and the list is not filled.
 TEST_F(CuttingListTest, OnlyBarUnreadableIsToldOnce)
 {
     const API_Guid bar = PlaceBar(1);
     const API_Guid list = PlaceList();
     host->faultPlan.FailSlot(HostSlot::GetElement, APIERR_GENERAL, 1);
     RunCuttingList();
-    std::string leftAlone = host->session.AddOnString(130, 75);
-    leftAlone.replace(leftAlone.find("%d"), 2, "1");
-    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{leftAlone});
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{NotRead(1)});
     EXPECT_EQ(Text(Get(bar), "strIronID"), "");
     EXPECT_EQ(Number(Get(list), "bDataInput"), 0);
+}
+
+// A steel list short of a bar is a wrong order on site. A run that could
+// not read every element it lists writes neither IDs nor a list: the model
+// stays as the last run left it (its list's totals included), no step is
+// recorded, and one message says how many elements could not be read.
+TEST_F(CuttingListTest, UnreadableElementsLeaveTheModelAsItWas)
+{
+    struct Case {
+        const char* name;
+        HostSlot slot;
+        Int32 times;
+        int unread;  // 0: the run could not be done for another cause
+    };
+    const Case cases[] = {
+        {"a bar the collection cannot read", HostSlot::GetElement, 1, 1},
+        {"two bars", HostSlot::GetElement, 2, 2},
+        {"a bar's memo", HostSlot::GetMemo, 1, 1},
+        {"a bar's part", HostSlot::GetLibraryPart, 1, 1},
+        {"the listing of the objects", HostSlot::ListElementsByType, 1, 0},
+    };
+    std::vector<API_Guid> bars;
+    for (int i = 0; i < 8; ++i)
+        bars.push_back(PlaceBar(i % 2));
+    const API_Guid list = PlaceList();
+    RunCuttingList();
+    ASSERT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+    // Two bars more of the first kind since: their list would count 6.
+    bars.push_back(PlaceBar(0));
+    bars.push_back(PlaceBar(0));
+    const std::string before = SweepInvariant::ModelText(*host, nullptr);
+    const size_t steps = host->undo.steps.size();
+    for (const Case& c : cases) {
+        host->faultPlan.FailSlot(c.slot, static_cast<GSErrCode>(0x81060310), c.times);
+        RunCuttingList();
+        EXPECT_EQ(host->recorder.alerts,
+                  std::vector<std::string>{c.unread > 0 ? NotRead(c.unread) : host->session.AddOnString(130, 74)})
+            << c.name;
+        EXPECT_EQ(SweepInvariant::ModelText(*host, nullptr), before) << c.name;
+        EXPECT_EQ(Text(Get(bars.back()), "strIronID"), "") << c.name;
+        EXPECT_EQ(host->undo.steps.size(), steps) << c.name;
+    }
+    EXPECT_EQ(Number(Get(list), "bDataInput"), 1);
 }
 
 TEST_F(CuttingListTest, LockedLayerAnsweredYesIsLockedAgain)
