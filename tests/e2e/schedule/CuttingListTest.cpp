@@ -233,6 +233,78 @@ TEST_F(CuttingListTest, UnreadableElementsLeaveTheModelAsItWas)
     EXPECT_EQ(Number(Get(list), "bDataInput"), 1);
 }
 
+// The list part looked up after everything was read: when the host cannot
+// give it, the bars are not numbered over a list that would keep its old
+// table (bars and list would disagree); the model stays as the last run
+// left it, with one message for what went wrong: a part that is not there,
+// or a host that could not look (the library is not to blame then).
+struct LateLookupCase {
+    const char* name;
+    std::function<void(SimHost::Host&)> atLastObject;
+    Int16 alert;  // of string list 130
+};
+
+class ListPartLookupTest : public CuttingListTest, public ::testing::WithParamInterface<LateLookupCase> {};
+
+TEST_P(ListPartLookupTest, FailingLateWritesNothing)
+{
+    std::vector<API_Guid> bars;
+    for (int i = 0; i < 4; ++i)
+        bars.push_back(PlaceBar(i % 2));
+    PlaceList();
+    // A beam read last: the host's recompute of it is the moment.
+    host->PlaceObject("rf_beam", {});
+    RunCuttingList();
+    ASSERT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+    // A bar longer since: the list's totals would change.
+    SimHost::FindParam(host->model.Find(bars[0])->Object().params, "ironData")->numbers[0] = 7;
+    const std::string before = SweepInvariant::ModelText(*host, nullptr);
+    const size_t steps = host->undo.steps.size();
+    const auto recompute = host->libraries.behaviours["rf_beam"];
+    host->libraries.behaviours["rf_beam"] = [&](SimHost::Host& h, SimHost::Element& e) {
+        recompute(h, e);
+        GetParam().atLastObject(h);
+    };
+    RunCuttingList();
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{host->session.AddOnString(130, GetParam().alert)});
+    EXPECT_EQ(SweepInvariant::ModelText(*host, nullptr), before);
+    EXPECT_EQ(host->undo.steps.size(), steps);
+    EXPECT_TRUE(host->recorder.createdElements.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListPartLookupTest,
+    ::testing::Values(
+        LateLookupCase{"HostCannotLook",
+                       [](SimHost::Host& h) {
+                           h.faultPlan.FailSlot(HostSlot::SearchLibraryPart, static_cast<GSErrCode>(0x81060310), 1);
+                       },
+                       74},
+        LateLookupCase{"PartIsGone", [](SimHost::Host& h) { h.libraries.active.clear(); }, 4}),
+    [](const ::testing::TestParamInfo<LateLookupCase>& info) { return std::string(info.param.name); });
+
+// IDs with letters the host's code page lacks (Č in host 24, Ø in host 25)
+// sort by their letters among the others, alike in both hosts, and keep
+// their groups: no ID is renumbered and every bar keeps its own.
+TEST_F(CuttingListTest, IdsWithLettersOutsideTheCodePageSortByTheirLetters)
+{
+    const std::vector<std::u16string> ids = {u"Z1", u"A\u010C1", u"B1", u"A\u00D81", u"A1"};
+    std::vector<API_Guid> bars;
+    for (size_t i = 0; i < ids.size(); ++i)
+        bars.push_back(PlaceBar(static_cast<int>(i), 1, {TestParams::Text("strIronID", ids[i])}));
+    const API_Guid list = PlaceList();
+    RunCuttingList();
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Text(Get(bars[i]), "strIronID"), GS::UniString(ids[i].c_str()).ToUtf8());
+    const SimHost::GdlParam* strings = SimHost::FindParam(Get(list).Object().params, "ironStringData");
+    ASSERT_NE(strings, nullptr);
+    std::vector<std::string> order;
+    for (size_t r = 0; r < strings->texts.size(); r += 2)
+        order.push_back(GS::UniString(strings->texts[r].c_str()).ToUtf8());
+    EXPECT_EQ(order, (std::vector<std::string>{"A1", "A\u00D81", "A\u010C1", "B1", "Z1"}));
+}
+
 TEST_F(CuttingListTest, LockedLayerAnsweredYesIsLockedAgain)
 {
     host->model.layers[2] = SimHost::Layer{"locked", false, true};
