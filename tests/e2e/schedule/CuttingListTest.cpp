@@ -5,6 +5,11 @@
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "tests/e2e/SweepInvariant.hpp"
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdlib.h>
+#include <unistd.h>
 #include "platform/gs/CH.hpp"
 #include "tests/support/GdlParams.hpp"
 
@@ -330,41 +335,89 @@ TEST_F(CuttingListTest, LockedLayerAnsweredNoChangesNothing)
     EXPECT_TRUE(host->model.layers[2].locked);
 }
 
-// ------------------------------------------------------------ the sweep
+// ------------------------------------------------------------ the sweeps
+// Every host call of a run failing in turn: the model ends as the
+// fault-free run leaves it or as it was (SweepChecked), and a message the
+// user reads never blames the library, the selection or the data for a
+// host call that failed: the fault-free run has none of those causes.
 
-void PrepareKnownList(SimHost::Host& host)
+SimHost::GdlParams SweepBar(double length)
+{
+    return {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {length, 2})};
+}
+
+void StartWithPalette(SimHost::Host& host)
 {
     host.session.StartAddOn();
     host.user.RunMenuCommand(32510, 1);
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {1, 2})});
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {3, 2})});
+}
+
+// No message of the command names a cause in the library, the selection
+// or the objects' data. Only a run that reached the command is looked at:
+// the pre-command check before it has messages of its own.
+// `click` plays the command.
+void ExpectNoBlame(SimHost::Host& host, const std::function<void()>& click)
+{
+    const size_t lines = host.recorder.debugLines.size();
+    const size_t alerts = host.recorder.alerts.size();
+    click();
+    static const Int16 blaming[] = {2, 3, 4, 17, 42, 53, 55};
+    bool reached = false;
+    for (size_t i = lines; i < host.recorder.debugLines.size(); ++i)
+        reached = reached || host.recorder.debugLines[i].find("[zolva] command ") != std::string::npos;
+    if (!reached)
+        return;
+    for (size_t i = alerts; i < host.recorder.alerts.size(); ++i)
+        for (Int16 index : blaming)
+            EXPECT_NE(host.recorder.alerts[i], host.session.AddOnString(130, index))
+                << "a failed host call blamed on another cause";
+}
+
+void ClickCuttingList(SimHost::Host& host)
+{
+    ExpectNoBlame(host, [&] { host.user.ClickPaletteEntry(CuttingList); });
+    EXPECT_TRUE(host.model.layers.count(2) == 0 || host.model.layers[2].locked)
+        << "the locked layer is locked again\n" << host.recorder.CallLogText();
+}
+
+// A list the user placed and no run has filled yet.
+void PrepareNewList(SimHost::Host& host)
+{
+    StartWithPalette(host);
+    host.PlaceObject("rf_rebar", SweepBar(1));
+    host.PlaceObject("rf_rebar", SweepBar(3));
     host.PlaceObject("rf_list", {});
+    host.user.ChangeSelection({});
+}
+
+// A list an earlier run filled; since then a bar was added and a beam
+// placed, so that the run renumbers, rewrites sub-bar IDs and changes the
+// list's table.
+void PrepareKnownList(SimHost::Host& host)
+{
+    PrepareNewList(host);
+    host.user.ClickPaletteEntry(CuttingList);
+    host.PlaceObject("rf_rebar", SweepBar(2));
+    host.PlaceObject("rf_beam", {});
     host.user.ChangeSelection({});
 }
 
 void PrepareLockedLayer(SimHost::Host& host)
 {
-    host.session.StartAddOn();
-    host.user.RunMenuCommand(32510, 1);
+    StartWithPalette(host);
     host.model.layers[2] = SimHost::Layer{"locked", false, true};
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {1, 2})}, 2);
+    host.PlaceObject("rf_rebar", SweepBar(1), 2);
     host.PlaceObject("rf_list", {}, 2);
     host.user.ChangeSelection({});
     host.user.dialogButtons.push_back(1);
 }
 
-void ClickCuttingList(SimHost::Host& host)
+// No list: the run places one where the user clicks.
+void PreparePlacedByTheRun(SimHost::Host& host)
 {
-    host.user.ClickPaletteEntry(CuttingList);
-    EXPECT_TRUE(host.model.layers.count(2) == 0 || host.model.layers[2].locked)
-        << "the locked layer is locked again\n" << host.recorder.CallLogText();
-}
-
-void PrepareNewList(SimHost::Host& host)
-{
-    host.session.StartAddOn();
-    host.user.RunMenuCommand(32510, 1);
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {1, 2})});
+    StartWithPalette(host);
+    host.PlaceObject("rf_rebar", SweepBar(1));
+    host.PlaceObject("rf_rebar", SweepBar(3));
     host.user.ChangeSelection({});
     host.user.pointInputs.Give({{}, false, {1, 2, 0}});
 }
@@ -373,14 +426,54 @@ using SweepInvariant::SweepChecked;
 
 const std::vector<std::string> FinishedTexts = {"Optimalization finished!", "Optimizacija končana!"};
 
-TEST(CuttingListSweepTest, NewList) { SweepChecked("Cutting List, new list", PrepareNewList, ClickCuttingList, 2000, FinishedTexts); }
+TEST(CuttingListSweepTest, NewList)
+{
+    SweepChecked("Cutting List, new list", PrepareNewList, ClickCuttingList, 2000, FinishedTexts);
+}
 TEST(CuttingListSweepTest, KnownList)
 {
     SweepChecked("Cutting List, known list", PrepareKnownList, ClickCuttingList, 2000, FinishedTexts);
 }
 TEST(CuttingListSweepTest, LockedLayerAnsweredYes)
 {
-    SweepChecked("Cutting List, locked layer", PrepareLockedLayer, ClickCuttingList, 2000, FinishedTexts);
+    SweepChecked("Cutting List, locked layer answered Yes", PrepareLockedLayer, ClickCuttingList, 2000, FinishedTexts);
+}
+TEST(CuttingListSweepTest, ListPlacedByTheRun)
+{
+    SweepChecked("Cutting List, list placed by the run", PreparePlacedByTheRun, ClickCuttingList, 2000, FinishedTexts);
+}
+
+// Export changes no model; the file it writes is held to the same rule:
+// the sweep sees it as a part of the model (a layer named after the file's
+// bytes, there only when the file is), so that a run ends either as the
+// fault-free one, the whole table written, or as before, no file.
+TEST(CuttingListSweepTest, Export)
+{
+    char pattern[] = "/tmp/armbrix-export-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string path = folder + "/list.txt";
+    SweepInvariant::SweepSetup setup;
+    setup.prepare = [&](SimHost::Host& host) {
+        StartWithPalette(host);
+        const API_Guid list =
+            host.PlaceObject("rf_list", {TestParams::Texts("tableContentTexts", 1, 2, {u"1", u"2"})}).guid;
+        host.user.ChangeSelection({list});
+        host.user.fileDialogs.Choose(path);
+    };
+    setup.command = [&](SimHost::Host& host) {
+        ExpectNoBlame(host, [&] { host.user.ClickPaletteEntry(Export); });
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::string bytes;
+            for (char c; in.get(c);)
+                bytes += c == '\t' ? std::string("\\t") : c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+            host.model.layers[999] = SimHost::Layer{"file " + bytes, false, false};
+        }
+        ::unlink(path.c_str());
+    };
+    setup.limit = 400;
+    SweepChecked("Export", setup);
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
