@@ -9,7 +9,6 @@
 #include "addon/services/ResStrings.hpp"
 #include "platform/gs/Memory.hpp"
 #include <cstring>
-#include <memory>
 #include <vector>
 
 void SwitchBack(const API_DatabaseInfo& previous)
@@ -123,7 +122,7 @@ GSErrCode CreateDetailDrawing(ComplexElementKind kind, const std::string& id, co
             bars.push_back(group->members[m]);
     const Int32 w = static_cast<Int32>(bars.size());
     std::vector<API_Element> elements(bars.size());
-    std::unique_ptr<MemoOwner[]> memos(new MemoOwner[bars.size()]);
+    std::vector<MemoOwner> memos(bars.size());
     for (Int32 i = 0; i < w; ++i) {
         API_Element& element = elements[static_cast<size_t>(i)];
         std::memset(static_cast<void*>(&element), 0, sizeof element);

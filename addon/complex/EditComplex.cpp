@@ -121,7 +121,7 @@ bool EditSelected(const ObjectModifier& modifier, PlacementManager& manager, Iro
         return true;
     const std::string id = data.LastId();
     const bool withList = modifier.kind != CrowningKind && data.withList;
-    const UpdateSelectedComplexCommand command(manager, groups, id, modifier, data, listGuid, withList, selected);
+    const UpdateSelectedComplexCommand command(manager, groups, id, modifier, listGuid, withList, selected);
     RunEdit(manager, modifier.kind, withList, command);
     return true;
 }
@@ -149,26 +149,19 @@ bool EditListed(const ObjectModifier& modifier, PlacementManager& manager, IronG
 }
 }  // namespace
 
-GSErrCode UpdateSelectedComplexCommand::operator()() const
+GSErrCode ComplexEditTarget::Rewrite(const GS::VAArray<API_Guid>& objects) const
 {
-    (void)data;
     if (!WriteResultsUndoable(manager, groups, nullptr, id.c_str()))
         return manager.outcome.Fail();
     const API_Guid list = listGuid;
-    return manager.outcome.Check(UpdateComplexElement(modifier, groups, selected, id, list, withList))
+    return manager.outcome.Check(UpdateComplexElement(modifier, groups, objects, id, list, withList))
                ? NoError
                : manager.outcome.BodyResult();
 }
 
-GSErrCode UpdateListedComplexCommand::operator()() const
-{
-    if (!WriteResultsUndoable(manager, groups, nullptr, id.c_str()))
-        return manager.outcome.Fail();
-    const API_Guid list = listGuid;
-    return manager.outcome.Check(UpdateComplexElement(modifier, groups, data.entries[1]->objects, id, list, withList))
-               ? NoError
-               : manager.outcome.BodyResult();
-}
+GSErrCode UpdateSelectedComplexCommand::operator()() const { return Rewrite(selected); }
+
+GSErrCode UpdateListedComplexCommand::operator()() const { return Rewrite(data.entries[1]->objects); }
 
 bool EditComplexElement(const ObjectModifier& modifier)
 {

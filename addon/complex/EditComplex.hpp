@@ -10,7 +10,6 @@ bool EditCrowningCommand();
 bool EditBeamCommand();
 bool EditColumnCommand();
 
-struct IronIdDialogData;
 struct ComplexListDialogData;
 
 // One edit run: the checks, the read of the selection into numbered groups,
@@ -25,50 +24,48 @@ struct ComplexListDialogData;
 // accept an ID already in use.
 bool EditComplexElement(const ObjectModifier& modifier);
 
+// What both undoable bodies below work on, held by reference from the edit
+// run that makes the command and outlives it.
+struct ComplexEditTarget {
+    PlacementManager& manager;
+    IronGroups& groups;
+    const std::string& id;
+    const ObjectModifier& modifier;
+    const API_Guid& listGuid;
+    bool withList;
+
+    // The bars' new IDs under `id`, then `objects` rewritten. Returns 0.
+    GSErrCode Rewrite(const GS::VAArray<API_Guid>& objects) const;
+};
+
 // The undoable body of the first road: the bars' new IDs under the accepted
 // ID, then the selected complex objects rewritten. Returns 0.
-class UpdateSelectedComplexCommand {
+class UpdateSelectedComplexCommand : private ComplexEditTarget {
 public:
     UpdateSelectedComplexCommand(PlacementManager& manager, IronGroups& groups, const std::string& id,
-                                 const ObjectModifier& modifier, const IronIdDialogData& data,
-                                 const API_Guid& listGuid, const bool& withList,
+                                 const ObjectModifier& modifier, const API_Guid& listGuid, bool withList,
                                  const GS::VAArray<API_Guid>& selected)
-        : manager(manager), groups(groups), id(id), modifier(modifier), data(data), listGuid(listGuid),
-          withList(withList), selected(selected)
+        : ComplexEditTarget{manager, groups, id, modifier, listGuid, withList}, selected(selected)
     {
     }
     GSErrCode operator()() const;
 
 private:
-    PlacementManager& manager;
-    IronGroups& groups;
-    const std::string& id;
-    const ObjectModifier& modifier;
-    const IronIdDialogData& data;
-    const API_Guid& listGuid;
-    const bool& withList;
     const GS::VAArray<API_Guid>& selected;
 };
 
 // The undoable body of the second road: the bars' new IDs under the chosen
 // ID, then every object of the chosen entry rewritten. Returns 0.
-class UpdateListedComplexCommand {
+class UpdateListedComplexCommand : private ComplexEditTarget {
 public:
     UpdateListedComplexCommand(PlacementManager& manager, IronGroups& groups, const std::string& id,
                                const ObjectModifier& modifier, const ComplexListDialogData& data,
-                               const API_Guid& listGuid, const bool& withList)
-        : manager(manager), groups(groups), id(id), modifier(modifier), data(data), listGuid(listGuid),
-          withList(withList)
+                               const API_Guid& listGuid, bool withList)
+        : ComplexEditTarget{manager, groups, id, modifier, listGuid, withList}, data(data)
     {
     }
     GSErrCode operator()() const;
 
 private:
-    PlacementManager& manager;
-    IronGroups& groups;
-    const std::string& id;
-    const ObjectModifier& modifier;
     const ComplexListDialogData& data;
-    const API_Guid& listGuid;
-    const bool& withList;
 };

@@ -6,20 +6,21 @@
 #include "addon/host/Owners.hpp"
 #include "addon/schedule/ParamNames.hpp"
 #include "addon/services/GdlParams.hpp"
+#include "addon/services/Boundary.hpp"
 #include "addon/services/ResStrings.hpp"
 #include "platform/gs/CH.hpp"
-#include "platform/gs/DBPrintf.hpp"
 #include "platform/gs/Guid.hpp"
 #include "platform/gs/Memory.hpp"
 #include "platform/io/Location.hpp"
 #include <cstring>
-#include <exception>
 
 namespace {
 
 constexpr double ShownThreshold = 0.1;
 constexpr Int32 DatabaseOf3D = 4;
 constexpr Int32 DatabaseOf3DDocument = 14;
+// The name the step's failures are reported under.
+constexpr const char* PictureStepName = "SaveComplexPreviewPicture";
 
 // Set by the first failed save; the add-on's globals start anew with each
 // load, so it lives exactly as long as the add-on is loaded.
@@ -102,15 +103,11 @@ public:
         if (!sectionSet)
             return;
         sectionSet = false;
-        try {
+        CallGuarded("restoring bShowSection", [&] {
             ReadMemoAgain(object, memo);
             GdlParams::WriteNumber(memo.Get().params, ParamName::ShowSection, wasShown ? 1.0 : 0.0);
             WriteBack(object, nullptr, memo.Get(), APIMemoMask_AddPars);
-        } catch (const std::exception& e) {
-            DBPrintf("[zolva] restoring bShowSection failed: %s\n", e.what());
-        } catch (...) {
-            DBPrintf("[zolva] restoring bShowSection failed\n");
-        }
+        });
     }
 
 private:
@@ -223,13 +220,14 @@ private:
 // the warning and the object put back.
 GSErrCode RunGuarded(PictureStep& step, char (&picturePath)[PicturePathSize]) noexcept
 {
-    try {
-        return step.Run(picturePath);
-    } catch (const std::exception& e) {
-        DBPrintf("[zolva] SaveComplexPreviewPicture failed: %s\n", e.what());
-    } catch (...) {
-        DBPrintf("[zolva] SaveComplexPreviewPicture failed\n");
-    }
+    bool finished = false;
+    const GSErrCode result = CallGuarded(PictureStepName, NoError, [&] {
+        const GSErrCode err = step.Run(picturePath);
+        finished = true;
+        return err;
+    });
+    if (finished)
+        return result;
     // The warning whatever was shown before, and the object as it was.
     step.Restore();
     try {
@@ -252,21 +250,18 @@ GSErrCode SaveComplexPreviewPicture(const API_Guid& object, char (&picturePath)[
     PictureStep step(object);
     GSErrCode result = NoError;
     bool ran = false;
-    try {
+    // A failure before the body ran answers no error, as a picture that
+    // could not be made does.
+    const GSErrCode err = CallGuarded(PictureStepName, NoError, [&] {
         const GS::UniString name(GetResString(ResStr::AddOnName::Name), CC_Default);
         const UndoableBody body = [&]() -> GSErrCode {
             ran = true;
             result = RunGuarded(step, picturePath);
             return APIERR_CANCEL;
         };
-        const GSErrCode err = HostRunUndoableCommand(&name, &body);
-        return ran ? result : err;
-    } catch (const std::exception& e) {
-        DBPrintf("[zolva] SaveComplexPreviewPicture failed: %s\n", e.what());
-    } catch (...) {
-        DBPrintf("[zolva] SaveComplexPreviewPicture failed\n");
-    }
-    return ran ? result : NoError;
+        return HostRunUndoableCommand(&name, &body);
+    });
+    return ran ? result : err;
 }
 
 bool PictureWarningShown() { return pictureWarningShown; }

@@ -91,12 +91,7 @@ PlacingResult ReinforceWall(const API_Element& wall, API_Element& object, API_Ad
         return PlacingResult::NoOutline;
     const double startDepth = LocateCoreOffset(sameDirection, wall, layerPos);
     const double endDepth = Placing::FaceEndDepth(startDepth, sameDirection, Placing::PlacingBackDepth);
-    WallFaceFrame frame;
-    frame.sameDirection = sameDirection;
-    frame.arcAngle = w.angle;
-    frame.begin = w.begC;
-    frame.end = w.endC;
-    frame.flipped = w.flipped;
+    const WallFaceFrame frame = WallFaceFrameOf(w, sameDirection);
     SegmentedPolygon polygon;
     // A reply that is no face, or a face without an area, is no outline:
     // the wall gets no object (its observer is still attached, as for a

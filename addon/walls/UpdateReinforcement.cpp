@@ -97,12 +97,7 @@ ObjectUpdate UpdateWallObject(const API_Element& wall, const WallSideCornersType
 
     const double startDepth = LocateCoreOffset(sameDirection, wall, values.layerPos);
     const double endDepth = Placing::FaceEndDepth(startDepth, sameDirection, Placing::UpdatingBackDepth);
-    WallFaceFrame frame;
-    frame.sameDirection = sameDirection;
-    frame.arcAngle = w.angle;
-    frame.begin = w.begC;
-    frame.end = w.endC;
-    frame.flipped = w.flipped;
+    const WallFaceFrame frame = WallFaceFrameOf(w, sameDirection);
     std::optional<double> slant;
     bool curvedAndSlanted = false;
     SegmentedPolygon face;

@@ -21,58 +21,115 @@ template <typename F> void Visit(const ReplyLoop& loop, bool downward, F&& f)
             f(loop[k]);
 }
 
+// The extent of a loop's points but the last, which closes the loop.
+struct LoopBounds {
+    double minX = 0;
+    double minZ = 0;
+    double maxX = 0;
+    double maxZ = 0;
+};
+
+LoopBounds BoundsOf(const ReplyLoop& loop)
+{
+    LoopBounds b{loop[0].x, loop[0].z, loop[0].x, loop[0].z};
+    Visit(loop, false, [&](const WallJson::ReplyPoint& p) {
+        b.minX = std::min(b.minX, p.x);
+        b.minZ = std::min(b.minZ, p.z);
+        b.maxX = std::max(b.maxX, p.x);
+        b.maxZ = std::max(b.maxZ, p.z);
+    });
+    return b;
+}
+
+// The polygon's outer loop; none when its index names no loop of two
+// points or more.
+const ReplyLoop* OuterLoop(const WallJson::ReplyPolygon& polygon)
+{
+    for (size_t i = 0; i < polygon.loops.size(); ++i)
+        if (static_cast<double>(i) == polygon.outerIndex && polygon.loops[i].size() >= 2)
+            return &polygon.loops[i];
+    return nullptr;
+}
+
+// A point of a straight wall's face along the picked side, `length` being
+// the wall's.
+API_Coord OnStraightWall(const WallFaceFrame& wall, double length, const WallJson::ReplyPoint& p)
+{
+    const double x = wall.flipped ? p.x : -p.x;
+    return wall.sameDirection ? API_Coord{x, p.z} : API_Coord{length - x, p.z};
+}
+
+// A curved wall's holes, read as the reply has them, moved into the frame
+// of the outer loop last read (`b`), and mirrored without same direction.
+void PlaceCurvedHoles(SegmentedPolygon& face, const LoopBounds& b, bool sameDirection)
+{
+    for (UInt32 r = 0; r < face.holes.GetSize(); ++r)
+        for (UInt32 c = 0; c < face.GetHoleVertexCount(r); ++c) {
+            face.OffsetHoleVertex(r, c, API_Coord{b.minX, b.minZ});
+            if (!sameDirection)
+                face.MirrorHoleVertexX(r, c, API_Coord{b.maxX, 0}, API_Coord{b.minX, 0});
+        }
+}
+
+// The contour's points but those in a line with their neighbours; the
+// contour is a cycle, and the survivors come in the order 1, ..., N - 1, 0.
+void AppendCorners(const GS::Array<API_Coord>& contour, SegmentedPolygon& out)
+{
+    const UInt32 n = contour.GetSize();
+    for (UInt32 i = 1; i <= n; ++i) {
+        const API_Coord& p = contour[i % n];
+        const API_Coord& next = contour[(i + 1) % n];
+        const API_Coord& prev = contour[i - 1];
+        if (std::fabs(Orientation(p, next, prev)) > 1e-4)
+            out.contour.Push(p);
+    }
+}
+
 }  // namespace
+
+WallFaceFrame WallFaceFrameOf(const API_WallType& wall, bool sameDirection)
+{
+    WallFaceFrame frame;
+    frame.sameDirection = sameDirection;
+    frame.arcAngle = wall.angle;
+    frame.begin = wall.begC;
+    frame.end = wall.endC;
+    frame.flipped = wall.flipped;
+    return frame;
+}
 
 void AppendWallFace(const std::vector<WallJson::ReplyPolygon>& reply, const WallFaceFrame& wall, SegmentedPolygon& out)
 {
     const bool straight = wall.arcAngle == 0;
     const bool same = wall.sameDirection;
-    const double d = PointDistance(wall.begin, wall.end);
-    auto s = [&](double x) { return wall.flipped ? x : -x; };
+    const double length = PointDistance(wall.begin, wall.end);
 
     SegmentedPolygon t;
     GS::Array<API_Coord> hole;
-    double minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+    LoopBounds b;
     for (const WallJson::ReplyPolygon& polygon : reply) {
-        const double m = polygon.outerIndex;
-        for (size_t i = 0; i < polygon.loops.size(); ++i) {
-            const ReplyLoop& loop = polygon.loops[i];
-            if (static_cast<double>(i) != m || loop.size() < 2)
-                continue;
-            maxX = loop[0].x;
-            maxZ = loop[0].z;
-            Visit(loop, false, [&](const WallJson::ReplyPoint& p) {
-                maxX = std::max(maxX, p.x);
-                maxZ = std::max(maxZ, p.z);
-            });
-        }
-        for (size_t i = 0; i < polygon.loops.size(); ++i) {
-            const ReplyLoop& loop = polygon.loops[i];
+        const ReplyLoop* outer = OuterLoop(polygon);
+        if (outer != nullptr)
+            b = BoundsOf(*outer);
+        for (const ReplyLoop& loop : polygon.loops) {
             if (loop.size() < 2)
                 continue;
-            if (static_cast<double>(i) == m) {
-                minX = loop[0].x;
-                minZ = loop[0].z;
-                Visit(loop, false, [&](const WallJson::ReplyPoint& p) {
-                    minX = std::min(minX, p.x);
-                    minZ = std::min(minZ, p.z);
-                });
+            if (&loop == outer) {
                 // Same direction keeps the loop's sense and walks it backward;
                 // the other side walks it forward, mirrored.
                 Visit(loop, same, [&](const WallJson::ReplyPoint& p) {
                     if (straight)
-                        t.contour.Push(same ? API_Coord{s(p.x), p.z} : API_Coord{d - s(p.x), p.z});
+                        t.contour.Push(OnStraightWall(wall, length, p));
+                    else if (same)
+                        t.contour.Push(API_Coord{p.x - b.minX, p.z - b.minZ});
                     else
-                        t.contour.Push(same ? API_Coord{p.x - minX, p.z - minZ} : API_Coord{maxX - p.x, p.z - minZ});
+                        t.contour.Push(API_Coord{b.maxX - p.x, p.z - b.minZ});
                 });
             } else {
                 // Holes run the other way round; a curved wall's are placed
                 // once all outer loops are read.
                 Visit(loop, !same, [&](const WallJson::ReplyPoint& p) {
-                    if (!straight)
-                        hole.Push(API_Coord{p.x, p.z});
-                    else
-                        hole.Push(same ? API_Coord{s(p.x), p.z} : API_Coord{d - s(p.x), p.z});
+                    hole.Push(straight ? OnStraightWall(wall, length, p) : API_Coord{p.x, p.z});
                 });
                 t.PushHoleFromContour(hole);
             }
@@ -83,22 +140,8 @@ void AppendWallFace(const std::vector<WallJson::ReplyPolygon>& reply, const Wall
         for (UInt32 i = 0; i < t.contour.GetSize(); ++i)
             out.contour.Push(t.contour[i]);
     } else {
-        for (UInt32 r = 0; r < t.holes.GetSize(); ++r)
-            for (UInt32 c = 0; c < t.GetHoleVertexCount(r); ++c) {
-                t.OffsetHoleVertex(r, c, API_Coord{minX, minZ});
-                if (!same)
-                    t.MirrorHoleVertexX(r, c, API_Coord{maxX, 0}, API_Coord{minX, 0});
-            }
-        // Points in a line with their neighbours are dropped; the contour is
-        // a cycle, and the survivors come in the order 1, ..., N - 1, 0.
-        const UInt32 n = t.contour.GetSize();
-        for (UInt32 i = 1; i <= n; ++i) {
-            const API_Coord& p = t.contour[i % n];
-            const API_Coord& next = t.contour[(i + 1) % n];
-            const API_Coord& prev = t.contour[i - 1];
-            if (std::fabs(Orientation(p, next, prev)) > 1e-4)
-                out.contour.Push(p);
-        }
+        PlaceCurvedHoles(t, b, same);
+        AppendCorners(t.contour, out);
     }
     for (UInt32 r = 0; r < t.holes.GetSize(); ++r) {
         GS::Array<API_Coord> copy = t.holes[r];

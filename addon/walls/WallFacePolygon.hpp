@@ -17,6 +17,10 @@ struct WallFaceFrame {
     bool flipped = false;
 };
 
+// The frame of `wall` for the side that runs the reference line's way or
+// not (`sameDirection`).
+WallFaceFrame WallFaceFrameOf(const API_WallType& wall, bool sameDirection);
+
 // Asks the library for the face of `request` in `job`, and appends its
 // outline and holes to `out`. Ends the job, exactly once, on every path.
 // `out` stays as it was when the library gives no usable reply.
