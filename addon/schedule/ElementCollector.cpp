@@ -48,8 +48,10 @@ bool ElementCollector::CollectSelection()
     if (err == APIERR_NOSEL)
         return false;
     // Any other failure gives no elements, and no fallback to all of them.
-    if (err != NoError)
+    if (err != NoError) {
+        failure = err;
         return true;
+    }
     for (const API_Neig& item : items) {
         API_ElemTypeID type = API_ZombieElemID;
         if (ElementTypeOf(item, type) != NoError) {
@@ -77,8 +79,11 @@ void ElementCollector::CollectAllOfTypes()
 {
     for (API_ElemTypeID type : types) {
         GS::Array<API_Guid> listed;
-        if (HostListElementsByType(type, &listed, 0, 0, APINULLGuid) != NoError)
+        const GSErrCode err = HostListElementsByType(type, &listed, 0, 0, APINULLGuid);
+        if (err != NoError) {
+            failure = err;
             return;
+        }
         for (const API_Guid& guid : listed) {
             API_Element element;
             if (ReadElement(guid, element) != NoError) {

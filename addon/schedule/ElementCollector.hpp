@@ -46,6 +46,9 @@ public:
     // Elements left out because the host could not give them, for the
     // command to tell the user once.
     Int32 unreadable = 0;
+    // The host's code when the selection or a listing of elements could not
+    // be read: the elements collected are then not all there are.
+    GSErrCode failure = NoError;
 
 private:
     bool TypeAccepted(API_ElemTypeID type) const;

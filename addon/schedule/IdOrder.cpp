@@ -1,4 +1,5 @@
 #include "addon/schedule/IdOrder.hpp"
+#include "addon/services/HostText.hpp"
 #include "platform/gs/CH.hpp"
 #include <algorithm>
 #include <unordered_map>
@@ -38,9 +39,25 @@ int CompareNumbers(const char* a, size_t aLen, const char* b, size_t bLen)
     return 0;
 }
 
-std::string Lower(const std::string& s, size_t length)
+bool IsAscii(const std::string& s, size_t length)
 {
-    std::string out(s, 0, length);
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// The first `length` bytes of an ID as the text its order goes by: its
+// letters as UTF-8, ASCII letters in lower case. An ID is kept in the
+// host's code page, or as UTF-8 behind a mark when the code page lacks one
+// of its letters; either way the order follows the letters themselves
+// (UTF-8 bytes sort as their characters do), so that the mark sorts
+// nowhere, and the two hosts, whose code pages differ, sort alike. An ASCII
+// ID is its own text in lower case.
+std::string OrderText(const std::string& s, size_t length)
+{
+    std::string out = IsAscii(s, length) ? std::string(s, 0, length)
+                                         : HostText::FromText(s.substr(0, length), std::string::npos).ToUtf8();
     for (char& c : out)
         c = LowerAscii(c);
     return out;
@@ -72,20 +89,20 @@ bool BuildSortKeys(const std::vector<const std::string*>& ids, std::vector<SortK
     keys.resize(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
         const std::string& id = *ids[i];
-        lowered.push_back(Lower(id, id.size()));
+        lowered.push_back(OrderText(id, id.size()));
         if (id.empty() || !IsDigit(id.back())) {
             keys[i].text = lowered.back();
             continue;
         }
         const size_t p = DigitsBegin(id);
         ++familySizes[id.substr(0, p)];
-        keys[i].text = Lower(id, p) + "0";
+        keys[i].text = OrderText(id, p) + "0";
         keys[i].digits = id.data() + p;
         keys[i].digitCount = id.size() - p;
     }
     std::sort(lowered.begin(), lowered.end());
     for (const auto& family : familySizes) {
-        const std::string prefix = Lower(family.first, family.first.size());
+        const std::string prefix = OrderText(family.first, family.first.size());
         // IDs whose lower-case text is the prefix followed by a digit.
         const auto from = std::lower_bound(lowered.begin(), lowered.end(), prefix + "0");
         const auto to = std::lower_bound(from, lowered.end(), prefix + ":");  // ':' follows '9'
@@ -115,7 +132,10 @@ int CompareIds(const std::string& a, const std::string& b)
         if (pa == pb && a.compare(0, pa, b, 0, pb) == 0)
             return CompareNumbers(a.data() + pa, a.size() - pa, b.data() + pb, b.size() - pb);
     }
-    return CHCompareASCII(a.c_str(), b.c_str());
+    if (IsAscii(a, a.size()) && IsAscii(b, b.size()))
+        return CHCompareASCII(a.c_str(), b.c_str());
+    const int c = OrderText(a, a.size()).compare(OrderText(b, b.size()));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 bool BubbleOrderByIds(const std::vector<const std::string*>& ids, std::vector<Int32>& order,

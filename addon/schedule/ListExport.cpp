@@ -78,7 +78,8 @@ struct BlockFree {
 enum class Selection { OneList, Unreadable, Refused };
 
 // The one selected list: an object of the list part, on a visible layer,
-// that the host can read.
+// that the host can read. `Unreadable` when the host could not tell: the
+// user's selection is then not to blame.
 Selection SelectedList(Int32 listLibInd, API_Guid* list)
 {
     API_SelectionInfo info{};
@@ -91,14 +92,18 @@ Selection SelectedList(Int32 listLibInd, API_Guid* list)
         return Selection::Refused;
     const API_Neig& item = selected[0];
     API_ElemTypeID type = API_ZombieElemID;
-    if (HostUtility(RequestCode("NTOE"), const_cast<API_Neig*>(&item), &type, nullptr) != NoError || type != API_ObjectID)
+    if (HostUtility(RequestCode("NTOE"), const_cast<API_Neig*>(&item), &type, nullptr) != NoError)
+        return Selection::Unreadable;
+    if (type != API_ObjectID)
         return Selection::Refused;
     if (!HostElementFilter(item.guid, OnVisibleLayer, 0, APINULLGuid))
         return Selection::Refused;
     API_Element element;
     std::memset(static_cast<void*>(&element), 0, sizeof element);
     element.header.guid = item.guid;
-    if (HostGetElement(&element) != NoError || element.object.libInd != listLibInd)
+    if (HostGetElement(&element) != NoError)
+        return Selection::Unreadable;
+    if (element.object.libInd != listLibInd)
         return Selection::Refused;
     *list = item.guid;
     return Selection::OneList;
@@ -129,21 +134,24 @@ GSErrCode WriteTextFile(const IO::Location& where, const std::string& text)
     return err != NoError ? err : closed;
 }
 
-// The list's table into the chosen file; false when it could not be done.
-bool ExportTable(const API_Guid& list, const IO::Location& where)
+enum class Exported { Written, ListUnreadable, NotWritten };
+
+// The list's table into the chosen file. A list the host cannot give is not
+// the file's fault, and is told apart.
+Exported ExportTable(const API_Guid& list, const IO::Location& where)
 {
     try {
         std::string text;
         {
             MemoOwner memo;
             if (HostGetMemo(list, &memo.Get(), MemoAllButBit30) != NoError)
-                return false;
+                return Exported::ListUnreadable;
             if (!ListTableText(memo->params, &text))
-                return false;
+                return Exported::NotWritten;
         }
-        return WriteTextFile(where, text) == NoError;
+        return WriteTextFile(where, text) == NoError ? Exported::Written : Exported::NotWritten;
     } catch (const std::bad_alloc&) {
-        return false;  // the file object or the text had no memory
+        return Exported::NotWritten;  // the file object or the text had no memory
     }
 }
 
@@ -162,14 +170,17 @@ bool ListTableText(API_AddParType** params, std::string* text)
 void ExportListToText()
 {
     TraceCommand("ExportListToText");
+    // Each message for the condition it names: a host call that failed
+    // blames neither the library nor the user's selection.
     Int32 listLibInd = 0;
-    if (FindLibraryPart(LibraryPart::List, &listLibInd) != NoError) {
-        Report(ResStr::Messages::MissingList);
+    const GSErrCode found = FindLibraryPart(LibraryPart::List, &listLibInd);
+    if (found != NoError) {
+        Report(found == APIERR_BADID ? ResStr::Messages::MissingList : ResStr::Messages::CommandNotCompleted);
         return;
     }
     API_Guid list = APINULLGuid;
     switch (SelectedList(listLibInd, &list)) {
-    case Selection::Unreadable: return;
+    case Selection::Unreadable: Report(ResStr::Messages::CommandNotCompleted); return;
     case Selection::Refused: Report(ResStr::Messages::SelectOneVisibleList); return;
     case Selection::OneList: break;
     }
@@ -181,6 +192,9 @@ void ExportListToText()
     if (!dialog.Invoke())
         return;
 
-    if (!ExportTable(list, dialog.GetSelectedFile()))
-        Report(ResStr::Messages::ListExportFailed);
+    switch (ExportTable(list, dialog.GetSelectedFile())) {
+    case Exported::Written: break;
+    case Exported::ListUnreadable: Report(ResStr::Messages::CommandNotCompleted); break;
+    case Exported::NotWritten: Report(ResStr::Messages::ListExportFailed); break;
+    }
 }

@@ -195,37 +195,6 @@ GSErrCode ChangeList(const API_Element& element, const API_ElementMemo& memo)
     return HostChangeElementsByGuid(&guids, &element, &memo, MemoEveryBit);
 }
 
-// A new list: the object tool's defaults with the list part's parameters.
-// False with `err` NoError when the defaults cannot be had (told); `err` is
-// the code of a failed read of the part's parameters, without which the
-// list would hold none of its data.
-bool PrepareNewList(PlacementManager& manager, Int32 listLibInd, API_Element& element, MemoOwner& memo,
-                    GSErrCode& err)
-{
-    err = NoError;
-    element.header.typeID = API_ObjectID;
-    if (HostGetToolDefaults(&element, &memo.Get()) != NoError) {
-        Report(ResStr::Messages::DefaultParamsFailed);
-        return false;
-    }
-    element.object.libInd = listLibInd;
-    element.header.layer = manager.layer;
-    element.object.angle = 0.0;
-    ParamHandleOwner defaults;
-    double a = 0.0;
-    double b = 0.0;
-    Int32 count = 0;
-    err = HostGetLibraryPartParams(listLibInd, &a, &b, &count, defaults.Out());
-    if (err != NoError)
-        return false;
-    if (defaults.Get() != nullptr) {
-        if (memo->params != nullptr)
-            HostDisposeParamHandle(&memo->params);
-        memo->params = defaults.Release();
-    }
-    return true;
-}
-
 // The user clicks where the new list goes; false when the user gave no
 // point. `created` is the host's answer to the creation, or its code for a
 // point input that failed for another cause than the user's cancel.
@@ -276,19 +245,59 @@ ListRows BuildListRows(const IronGroups& groups, const ComplexIronGroups* comple
     return out;
 }
 
-GSErrCode WriteListObject(PlacementManager& manager, const IronGroups& groups, const ComplexIronGroups* complexGroups)
-{
-    Int32 listLibInd = 0;
-    if (FindLibraryPart(LibraryPart::List, &listLibInd) != NoError) {
-        Report(ResStr::Messages::MissingList);
-        manager.listAborted = true;
-        return NoError;
-    }
+ListTarget::ListTarget() { std::memset(static_cast<void*>(&element), 0, sizeof element); }
 
-    API_Element element;
-    std::memset(static_cast<void*>(&element), 0, sizeof element);
-    MemoOwner memo;
-    const bool known = manager.listGuid != APINULLGuid;
+// A new list: the object tool's defaults with the list part's parameters.
+// False when they cannot be had: the defaults (told), or the part's
+// parameters, without which the list would hold none of its data (the
+// host's code recorded).
+bool ListTarget::PrepareNewList(PlacementManager& manager)
+{
+    element.header.typeID = API_ObjectID;
+    if (HostGetToolDefaults(&element, &memo.Get()) != NoError) {
+        Report(ResStr::Messages::DefaultParamsFailed);
+        state = State::Refused;
+        return false;
+    }
+    element.object.libInd = listLibInd;
+    element.header.layer = manager.layer;
+    element.object.angle = 0.0;
+    ParamHandleOwner defaults;
+    double a = 0.0;
+    double b = 0.0;
+    Int32 count = 0;
+    const GSErrCode err = HostGetLibraryPartParams(listLibInd, &a, &b, &count, defaults.Out());
+    if (err != NoError) {
+        manager.outcome.Fail(err);
+        state = State::Failed;
+        return false;
+    }
+    if (defaults.Get() != nullptr) {
+        if (memo->params != nullptr)
+            HostDisposeParamHandle(&memo->params);
+        memo->params = defaults.Release();
+    }
+    return true;
+}
+
+ListTarget::State ListTarget::Prepare(PlacementManager& manager)
+{
+    known = manager.listGuid != APINULLGuid;
+    state = State::NoList;
+    // Without a known list and without leave to place one there is nothing
+    // to look up: the part is not needed.
+    if (!known && !manager.listAllowed)
+        return state;
+    const GSErrCode found = FindLibraryPart(LibraryPart::List, &listLibInd);
+    if (found == APIERR_BADID) {
+        Report(ResStr::Messages::MissingList);
+        return state = State::Refused;
+    }
+    // The host could not look: the library is not to blame.
+    if (found != NoError) {
+        manager.outcome.Fail(found);
+        return state = State::Failed;
+    }
     if (known) {
         // A list the host cannot give is never written back: its zeroed
         // record and empty memo would wipe it.
@@ -296,23 +305,42 @@ GSErrCode WriteListObject(PlacementManager& manager, const IronGroups& groups, c
         GSErrCode err = HostGetElement(&element);
         if (err == NoError)
             err = HostGetMemo(manager.listGuid, &memo.Get(), MemoAllButBit30);
-        if (err != NoError)
-            return err;
-    } else {
-        GSErrCode err = NoError;
-        if (!PrepareNewList(manager, listLibInd, element, memo, err)) {
-            manager.listAborted = true;
-            return err;
+        if (err != NoError) {
+            manager.outcome.Fail(err);
+            return state = State::Failed;
         }
+    } else if (!PrepareNewList(manager)) {
+        return state;
     }
+    return state = State::Ready;
+}
+
+GSErrCode WriteListObject(PlacementManager& manager, const IronGroups& groups, const ComplexIronGroups* complexGroups)
+{
+    ListTarget target;
+    switch (target.Prepare(manager)) {
+    case ListTarget::State::Failed: return manager.outcome.BodyResult();
+    case ListTarget::State::Refused:
+    case ListTarget::State::NoList: manager.listAborted = true; return NoError;
+    case ListTarget::State::Ready: break;
+    }
+    return WriteListObject(manager, target, groups, complexGroups);
+}
+
+GSErrCode WriteListObject(PlacementManager& manager, ListTarget& target, const IronGroups& groups,
+                          const ComplexIronGroups* complexGroups)
+{
+    if (target.state != ListTarget::State::Ready) {
+        manager.listAborted = true;
+        return target.state == ListTarget::State::Failed ? manager.outcome.Fail() : NoError;
+    }
+    API_Element& element = target.element;
+    MemoOwner& memo = target.memo;
+    const bool known = target.known;
 
     const ListRows rows = BuildListRows(groups, complexGroups);
     if (manager.listAllowed && rows.rows == 0) {
-        // When elements were left alone, they may be all there was to
-        // list: the run's one message at its end says how many, and a
-        // second one here would call them non-listable.
-        if (manager.outcome.Skipped() == 0)
-            Report(ResStr::Messages::NothingListable);
+        Report(ResStr::Messages::NothingListable);
         manager.listAborted = true;
         return NoError;
     }
@@ -340,9 +368,6 @@ GSErrCode WriteListObject(PlacementManager& manager, const IronGroups& groups, c
             return NoError;
         if (created != NoError)
             return created;
-    } else if (!known) {
-        manager.listAborted = true;
-        return NoError;
     }
 
     API_Element recompute = element;

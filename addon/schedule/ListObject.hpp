@@ -2,6 +2,7 @@
 // the writing of those parameters into the list the run found or into a
 // new list placed where the user clicks.
 #pragma once
+#include "addon/host/Owners.hpp"
 #include "addon/schedule/PlacementManager.hpp"
 #include <string>
 #include <vector>
@@ -37,9 +38,47 @@ Int32 CountListRows(const IronGroups& groups, const ComplexIronGroups* complexGr
 // 0 beyond their end, an absent sub-bar ID or quality as an empty text.
 ListRows BuildListRows(const IronGroups& groups, const ComplexIronGroups* complexGroups);
 
+// The list a run writes, had from the host before the run changes
+// anything: the list part, and the known list's record and memo or a new
+// list's defaults. A lookup that fails then leaves the model as it was,
+// instead of a model whose bars the run numbered while its list still
+// shows the table from before.
+class ListTarget {
+public:
+    enum class State {
+        Ready,  // the list may be filled
+        NoList,  // the run writes no list (no list known, and none may be placed)
+        Refused,  // told the user why (the part or the defaults are missing)
+        Failed,  // the host could not give what the list needs (recorded on the outcome)
+    };
+
+    ListTarget();
+    ListTarget(const ListTarget&) = delete;
+    ListTarget& operator=(const ListTarget&) = delete;
+
+    // Looks up what the list needs; the state, also kept for the writing.
+    State Prepare(PlacementManager& manager);
+    State GetState() const { return state; }
+
+private:
+    friend GSErrCode WriteListObject(PlacementManager&, ListTarget&, const IronGroups&, const ComplexIronGroups*);
+    bool PrepareNewList(PlacementManager& manager);
+
+    State state = State::NoList;
+    bool known = false;
+    Int32 listLibInd = 0;
+    API_Element element;
+    MemoOwner memo;
+};
+
 // Fills the list the manager names (`listGuid`) or places a new one, inside
-// the run's undoable step; sets `listAborted` when no list was written or a
-// new one was placed. The result is the code of a read or write of the list
-// that failed (the list that cannot be read is never written back), for the
-// step to fail with; NoError otherwise.
+// the run's undoable step, from a target prepared before the run's first
+// write; sets `listAborted` when no list was written or a new one was
+// placed. The result is the code of a write of the list that failed, for
+// the step to fail with; NoError otherwise.
+GSErrCode WriteListObject(PlacementManager& manager, ListTarget& target, const IronGroups& groups,
+                          const ComplexIronGroups* complexGroups);
+
+// The same with the target prepared here: a list that cannot be had is not
+// written (`listAborted`), and the code of a failed read is the result.
 GSErrCode WriteListObject(PlacementManager& manager, const IronGroups& groups, const ComplexIronGroups* complexGroups);

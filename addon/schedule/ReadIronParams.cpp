@@ -84,15 +84,18 @@ void ApplyMemo(const API_Element& element, const API_ElementMemo& memo)
 }
 
 // Reads the object's memo again in place of `memo`. When the host cannot
-// give it, the memo stays as it was.
-void ReadMemoAgain(const API_Guid& guid, API_ElementMemo& memo)
+// give it, the memo stays as it was and the host's code is answered: the
+// old memo holds the values from before the recompute.
+GSErrCode ReadMemoAgain(const API_Guid& guid, API_ElementMemo& memo)
 {
     MemoOwner fresh;
-    if (HostGetMemo(guid, &fresh.Get(), MemoAllButBit30) != NoError)
-        return;
+    const GSErrCode err = HostGetMemo(guid, &fresh.Get(), MemoAllButBit30);
+    if (err != NoError)
+        return err;
     HostDisposeMemo(&memo);
     std::memcpy(static_cast<void*>(&memo), &fresh.Get(), sizeof memo);
     std::memset(static_cast<void*>(&fresh.Get()), 0, sizeof memo);
+    return NoError;
 }
 
 void SetDummy(API_ElementMemo& memo, double value) { GdlParams::WriteNumber(memo.params, ParamName::Dummy, value); }
@@ -130,22 +133,22 @@ BarField BarFieldOf(const API_AddParType& rec)
 
 // Writes the memo to the object with "dummy" set, so that the object stands
 // as its memo says; for a complex element the object then computes its
-// parameters again and the memo is read anew. False when the host refuses
-// the recompute.
-bool ApplyAndRecompute(const API_Element& element, API_ElementMemo& memo, bool forComplex)
+// parameters again and the memo is read anew. The host's code when it
+// refuses the recompute or the new memo.
+GSErrCode ApplyAndRecompute(const API_Element& element, API_ElementMemo& memo, bool forComplex)
 {
     SetDummy(memo, 1.0);
     ApplyMemo(element, memo);
     if (!forComplex)
-        return true;
+        return NoError;
     API_Element recompute = element;
     UInt32 flag = APIRecalcParams;
-    if (HostRequest::RPAS(&recompute, &flag) != NoError)
-        return false;
+    const GSErrCode err = HostRequest::RPAS(&recompute, &flag);
+    if (err != NoError)
+        return err;
     SetDummy(memo, 0.0);
     ApplyMemo(element, memo);
-    ReadMemoAgain(element.header.guid, memo);
-    return true;
+    return ReadMemoAgain(element.header.guid, memo);
 }
 
 void ReadPlacement(const API_Element& element, const IronReadOptions& options, IronProperties& record)
@@ -238,13 +241,14 @@ void ReduceCrowningBar(IronProperties& record)
 }
 
 // The object's box on the plan; a crowning's bar stands at its placement
-// point. False when the host cannot give the box.
-bool ReadPlanBox(const API_Element& element, bool crowningBar, IronProperties& record)
+// point. The host's code when it cannot give the box.
+GSErrCode ReadPlanBox(const API_Element& element, bool crowningBar, IronProperties& record)
 {
     API_Box3D box{};
     API_Elem_Head head = element.header;
-    if (HostRequest::CABO(&head, &box) != NoError)
-        return false;
+    const GSErrCode err = HostRequest::CABO(&head, &box);
+    if (err != NoError)
+        return err;
     if (crowningBar) {
         record.planBox[0] = record.planBox[2] = record.position[0];
         record.planBox[1] = record.planBox[3] = record.position[1];
@@ -254,15 +258,18 @@ bool ReadPlanBox(const API_Element& element, bool crowningBar, IronProperties& r
         record.planBox[2] = box.xMax;
         record.planBox[3] = box.yMax;
     }
-    return true;
+    return NoError;
 }
 
 }  // namespace
 
 bool ReadIronParams(const API_Element& element, API_ElementMemo& memo, const IronReadOptions& options,
-                    std::string& id, IronProperties& record)
+                    std::string& id, IronProperties& record, GSErrCode* readError)
 {
-    if (!ApplyAndRecompute(element, memo, options.editedKind.has_value()))
+    GSErrCode unused = NoError;
+    GSErrCode& err = readError != nullptr ? *readError : unused;
+    err = ApplyAndRecompute(element, memo, options.editedKind.has_value());
+    if (err != NoError)
         return false;
     ReadPlacement(element, options, record);
     const Int32 count = GdlParams::Count(memo.params);
@@ -272,7 +279,8 @@ bool ReadIronParams(const API_Element& element, API_ElementMemo& memo, const Iro
     const bool crowningBar = options.isBar && options.editedKind == CrowningKind;
     if (crowningBar)
         ReduceCrowningBar(record);
-    return ReadPlanBox(element, crowningBar, record);
+    err = ReadPlanBox(element, crowningBar, record);
+    return err == NoError;
 }
 
 namespace {
@@ -308,25 +316,29 @@ std::vector<double> AllNumbers(const API_AddParType& rec)
 }
 
 // The complex object made to compute its parameters again, and its memo
-// read anew. False when the host refuses the recompute.
-bool RecomputeComplex(const API_Element& element, API_ElementMemo& memo)
+// read anew. The host's code when it refuses the recompute or the new memo.
+GSErrCode RecomputeComplex(const API_Element& element, API_ElementMemo& memo)
 {
     API_Element recompute;
     std::memset(static_cast<void*>(&recompute), 0, sizeof recompute);
     recompute.header.guid = element.header.guid;
     UInt32 flag = APIRecalcParams;
-    if (HostRequest::RPAS(&recompute, &flag) != NoError)
-        return false;
+    const GSErrCode err = HostRequest::RPAS(&recompute, &flag);
+    if (err != NoError)
+        return err;
     ApplyMemo(element, memo);
-    ReadMemoAgain(element.header.guid, memo);
-    return true;
+    return ReadMemoAgain(element.header.guid, memo);
 }
 
 }  // namespace
 
-bool ReadComplexIronParams(const API_Element& element, API_ElementMemo& memo, std::string& id, ComplexIronProperties& record)
+bool ReadComplexIronParams(const API_Element& element, API_ElementMemo& memo, std::string& id, ComplexIronProperties& record,
+                           GSErrCode* readError)
 {
-    if (!RecomputeComplex(element, memo))
+    const GSErrCode err = RecomputeComplex(element, memo);
+    if (readError != nullptr)
+        *readError = err;
+    if (err != NoError)
         return false;
     record.guid = element.header.guid;
     const Int32 count = GdlParams::Count(memo.params);

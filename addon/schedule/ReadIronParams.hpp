@@ -20,9 +20,13 @@ struct IronReadOptions {
 // parameters again and the memo is read again from the host, in place.
 // False when the object must not or cannot be used; a bar that was not
 // placed by hand is refused with a message when read for a complex element.
+// `readError`, when given, receives the host's code when the object could
+// not be read (the host refused to recompute it, to give it again or to
+// give its box); it stays NoError for a refusal.
 bool ReadIronParams(const API_Element& element, API_ElementMemo& memo, const IronReadOptions& options,
-                    std::string& id, IronProperties& record);
+                    std::string& id, IronProperties& record, GSErrCode* readError = nullptr);
 
-// Reads a complex object after making it compute its parameters again.
+// Reads a complex object after making it compute its parameters again;
+// `readError` as above.
 bool ReadComplexIronParams(const API_Element& element, API_ElementMemo& memo, std::string& id,
-                           ComplexIronProperties& record);
+                           ComplexIronProperties& record, GSErrCode* readError = nullptr);

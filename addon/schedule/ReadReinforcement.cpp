@@ -9,6 +9,7 @@
 #include "addon/services/LibraryParts.hpp"
 #include "addon/services/ResStrings.hpp"
 #include "platform/dg/DGModal.hpp"
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -90,6 +91,35 @@ bool ReadView(API_DatabaseInfo& database, API_StoryInfo& stories)
     return true;
 }
 
+// Whether a layer is locked. A layer the host does not have is not locked;
+// for a layer it cannot read now the host's code: the run must neither
+// change a locked layer the user was not asked about nor ask needlessly.
+GSErrCode ReadLayerLock(Int32 layer, bool& locked)
+{
+    locked = false;
+    API_Attribute attribute;
+    std::memset(static_cast<void*>(&attribute), 0, sizeof attribute);
+    attribute.header.typeID = API_LayerID;
+    attribute.header.index = layer;
+    const GSErrCode err = HostGetAttribute(&attribute);
+    if (err == APIERR_BADINDEX)
+        return NoError;
+    if (err != NoError)
+        return err;
+    locked = (attribute.header.flags & APILay_Locked) != 0;
+    return NoError;
+}
+
+// The one message of a run that could not read every element it lists:
+// how many, and that nothing was written.
+void TellUnread(Int32 count)
+{
+    // The text is ours and holds one "%d" and no other conversion.
+    char text[512];
+    std::snprintf(text, sizeof text, GetResString(ResStr::Messages::ElementsNotRead), static_cast<int>(count));
+    Alert(text);
+}
+
 // One reading of the collected objects into the run's groups.
 class ObjectReader {
 public:
@@ -102,7 +132,11 @@ public:
             complexJoiner = std::make_unique<ComplexGroupJoiner>(run, options.silent);
     }
 
-    // False when the run must stop.
+    // False when the run must stop. An object the host cannot give now may
+    // be a listed bar or the list itself: a result computed without it would
+    // be short of it, so the others are still read, only to count what could
+    // not be, and the run then ends with one message that says how many
+    // (`unread`).
     bool ReadAll(const ElementCollector& collector)
     {
         const Int32 count = collector.GetItemCount();
@@ -113,7 +147,11 @@ public:
         // second list.
         GS::Array<API_Neig> selection;
         Int32 selectionKind = 0;
-        selectionEmpty = ReadSelection(selection, selectionKind, false) == APIERR_NOSEL;
+        selectionError = ReadSelection(selection, selectionKind, false);
+        selectionEmpty = selectionError == APIERR_NOSEL;
+        if (selectionEmpty)
+            selectionError = NoError;
+        unread = collector.unreadable;
         for (Int32 t = 0; t < count; ++t) {
             if (progress != nullptr) {
                 progress->SetValue(t);
@@ -128,6 +166,10 @@ public:
             if (outcome != Outcome::Read)
                 return false;
         }
+        if (unread > 0) {
+            TellUnread(unread);
+            return false;
+        }
         return true;
     }
 
@@ -135,36 +177,37 @@ public:
     bool locked = false;
 
 private:
-    // `Failed`: the host could not give what the run needs, `Stopped`: the
-    // objects refuse the run.
+    // `Failed`: the host could not give what the run needs (recorded on the
+    // outcome), `Stopped`: the objects refuse the run.
     enum class Outcome { Read, Failed, Stopped };
 
     Outcome ReadOne(ElementItemRecord& item)
     {
-        // A collected object the host does not give now cannot be told from
-        // a listed bar: a result computed without it would be incomplete, so
-        // the run ends here and says so once.
         if (item.readError != NoError) {
-            manager.outcome.Fail(item.readError);
-            return Outcome::Failed;
+            ++unread;
+            return Outcome::Read;
         }
         LibraryPart part = LibraryPart::Mesh;
         GSErrCode partError = NoError;
         if (!parts.Identify(item.element.object.libInd, part, partError)) {
-            // An object whose part cannot be told may be a listed bar or the
-            // list itself: the run ends as for an object it cannot read.
-            if (partError != NoError) {
-                manager.outcome.Fail(partError);
-                return Outcome::Failed;
-            }
+            if (partError != NoError)
+                ++unread;
             return Outcome::Read;
         }
-        if (!TakeListObject(part, item) || !PickEdited(part, item) || !ReadComplexObject(part, item) ||
-            !ReadIronObject(part, item))
-            return Outcome::Stopped;
+        if (unread > 0)
+            return Outcome::Read;  // counted only: nothing read is used
+        bool onLockedLayer = false;
+        const GSErrCode layerError = ReadLayerLock(item.element.header.layer, onLockedLayer);
+        if (layerError != NoError) {
+            manager.outcome.Fail(layerError);
+            return Outcome::Failed;
+        }
+        if (!TakeListObject(part, item) || !PickEdited(part, item, onLockedLayer) ||
+            !ReadComplexObject(part, item, onLockedLayer) || !ReadIronObject(part, item, onLockedLayer))
+            return manager.outcome.Failed() ? Outcome::Failed : Outcome::Stopped;
         if (part == LibraryPart::List) {
             manager.listGuid = item.guid;
-            if (IsLayerLocked(item.element.header.layer))
+            if (onLockedLayer)
                 locked = true;
         }
         return Outcome::Read;
@@ -176,9 +219,15 @@ private:
         if (part != LibraryPart::List || listGuid == nullptr)
             return true;
         if (++lists > 1) {
+            manager.listAllowed = false;
+            // Which message fits depends on the selection; one the host
+            // could not give leaves the run without a word to blame.
+            if (selectionError != NoError) {
+                manager.outcome.Fail(selectionError);
+                return false;
+            }
             Alert(GetResString(selectionEmpty ? ResStr::Messages::OnlyOneCuttingList
                                               : ResStr::Messages::SelectOneListObject));
-            manager.listAllowed = false;
             return false;
         }
         *listGuid = item.guid;
@@ -187,32 +236,37 @@ private:
 
     // A complex object of the edited kind; one on a locked layer ends the
     // edit.
-    bool PickEdited(LibraryPart part, const ElementItemRecord& item)
+    bool PickEdited(LibraryPart part, const ElementItemRecord& item, bool onLockedLayer)
     {
         if (selectedComplex == nullptr || !options.editedKind || !IsEditedKind(part, *options.editedKind))
             return true;
         selectedComplex->Push(item.guid);
-        return !IsLayerLocked(item.element.header.layer);
+        return !onLockedLayer;
     }
 
-    bool ReadComplexObject(LibraryPart part, ElementItemRecord& item)
+    bool ReadComplexObject(LibraryPart part, ElementItemRecord& item, bool onLockedLayer)
     {
         if (!options.readComplex || !IsComplex(part))
             return true;
         TakeLayer(item.element);
-        if (IsLayerLocked(item.element.header.layer))
+        if (onLockedLayer)
             return false;
         auto record = std::make_unique<ComplexIronProperties>();
         std::string id;
-        if (!ReadComplexIronParams(item.element, item.memo, id, *record))
-            return false;
+        GSErrCode readError = NoError;
+        if (!ReadComplexIronParams(item.element, item.memo, id, *record, &readError)) {
+            if (readError == NoError)
+                return false;
+            ++unread;
+            return true;
+        }
         complexJoiner->Join(std::move(record), id);
         return true;
     }
 
     // A bar, stirrup or concrete block; one on a locked layer is read, and
     // the user is asked at the end.
-    bool ReadIronObject(LibraryPart part, ElementItemRecord& item)
+    bool ReadIronObject(LibraryPart part, ElementItemRecord& item, bool onLockedLayer)
     {
         IronReadOptions iron;
         iron.isBar = part == LibraryPart::Rebar || part == LibraryPart::SingleRebar;
@@ -222,12 +276,17 @@ private:
         if (!iron.isBar && !iron.isStirrup && !iron.isConcrete)
             return true;
         TakeLayer(item.element);
-        if (IsLayerLocked(item.element.header.layer))
+        if (onLockedLayer)
             locked = true;
         auto record = std::make_unique<IronProperties>();
         std::string id;
-        if (!ReadIronParams(item.element, item.memo, iron, id, *record))
-            return false;
+        GSErrCode readError = NoError;
+        if (!ReadIronParams(item.element, item.memo, iron, id, *record, &readError)) {
+            if (readError == NoError)
+                return false;
+            ++unread;
+            return true;
+        }
         joiner.Join(std::move(record), id);
         return true;
     }
@@ -248,15 +307,24 @@ private:
     IronGroupJoiner joiner;
     std::unique_ptr<ComplexGroupJoiner> complexJoiner;
     Int32 lists = 0;
+    Int32 unread = 0;  // objects the host could not give
     bool first = true;
     bool selectionEmpty = false;
+    GSErrCode selectionError = NoError;
 };
 
 // A run that read an object on a locked layer, or whose layer is locked,
 // goes on only when the user says so.
 bool LockedLayersAllowed(PlacementManager& manager, bool locked)
 {
-    if (!locked && !(manager.layer >= 0 && IsLayerLocked(manager.layer)))
+    if (!locked && manager.layer >= 0) {
+        const GSErrCode err = ReadLayerLock(manager.layer, locked);
+        if (err != NoError) {
+            manager.outcome.Fail(err);
+            return false;
+        }
+    }
+    if (!locked)
         return true;
     const Int16 answer = DGModalDialog(OwnResourceModule(), LockedLayersDialogId, OwnResourceModule(),
                                        LockedLayersDialogCallback, nullptr);
@@ -292,11 +360,16 @@ bool ReadReinforcementObjects(PlacementManager& manager, RunGroups& run, const R
         collector.story = stories.actStory;
     collector.visibleLayerOnly = true;
     collector.CollectElements();
-    // An element the host could not give is left out, and the run is then
-    // not called done: the user is told how many were left out.
-    manager.outcome.Skip(collector.unreadable);
-    if (collector.GetItemCount() == 0)
+    // Without every element of the view the result would be short of some.
+    if (collector.failure != NoError) {
+        manager.outcome.Fail(collector.failure);
         return false;
+    }
+    if (collector.GetItemCount() == 0) {
+        if (collector.unreadable > 0)
+            TellUnread(collector.unreadable);
+        return false;
+    }
 
     ObjectReader reader(manager, run, options, selectedComplex, listGuid);
     return reader.ReadAll(collector) && LockedLayersAllowed(manager, reader.locked);

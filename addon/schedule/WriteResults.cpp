@@ -177,6 +177,19 @@ std::string NewSubBarId(const std::string* oldId, const std::string& groupId, In
 GSErrCode WriteResults(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* complexGroups,
                        const char* idPrefix)
 {
+    ListTarget list;
+    switch (list.Prepare(manager)) {
+    case ListTarget::State::Failed: return manager.outcome.BodyResult();
+    case ListTarget::State::Refused: manager.listAborted = true; return NoError;
+    case ListTarget::State::Ready:
+    case ListTarget::State::NoList: break;
+    }
+    return WriteResults(manager, list, groups, complexGroups, idPrefix);
+}
+
+GSErrCode WriteResults(PlacementManager& manager, ListTarget& list, IronGroups& groups,
+                       ComplexIronGroups* complexGroups, const char* idPrefix)
+{
     ProgressWindowOwner* progress = manager.silent ? nullptr : manager.progress;
     if (progress != nullptr) {
         const Int32 n = groups.GetItemCount() + (complexGroups != nullptr ? complexGroups->GetItemCount() : 0);
@@ -217,7 +230,7 @@ GSErrCode WriteResults(PlacementManager& manager, IronGroups& groups, ComplexIro
         progress->Close();
     if (err != NoError)
         return manager.outcome.Fail(err);
-    err = WriteListObject(manager, groups, complexGroups);
+    err = WriteListObject(manager, list, groups, complexGroups);
     if (err != NoError)
         return manager.outcome.Fail(err);
     return NoError;
@@ -226,9 +239,17 @@ GSErrCode WriteResults(PlacementManager& manager, IronGroups& groups, ComplexIro
 bool WriteResultsUndoable(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* complexGroups,
                           const char* idPrefix)
 {
+    // Nothing is written when the list cannot be had: the run's IDs and its
+    // list are one result.
+    ListTarget list;
+    const ListTarget::State state = list.Prepare(manager);
+    if (state == ListTarget::State::Failed || state == ListTarget::State::Refused) {
+        manager.listAborted = true;
+        return false;
+    }
     bool written = false;
     const GSErrCode result = RunUndoableStep(manager.outcome, [&]() -> GSErrCode {
-        const GSErrCode err = WriteResults(manager, groups, complexGroups, idPrefix);
+        const GSErrCode err = WriteResults(manager, list, groups, complexGroups, idPrefix);
         written = err == NoError;
         return err;
     });

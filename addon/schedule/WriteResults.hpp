@@ -2,20 +2,27 @@
 // group's ID and data, complex objects new sub-bar IDs, and the cutting-list
 // object its rows, all in one undoable step.
 #pragma once
+#include "addon/schedule/ListObject.hpp"
 #include "addon/schedule/PlacementManager.hpp"
 #include <string>
 
 // Runs WriteResults as the host's undoable command "[zolva] Reinforcement".
-// True only when the host ran the step and it completed: a step the host
-// refused or took back wrote nothing, and the caller must not report
-// success. Every failure is recorded on the manager's outcome, which the
-// caller tells the user.
+// What the list needs is had from the host first: when it cannot be, no
+// step is run and the model stays as it was. True only when the host ran
+// the step and it completed: a step the host refused or took back wrote
+// nothing, and the caller must not report success. Every failure is
+// recorded on the manager's outcome, which the caller tells the user; a
+// list part or list defaults that are missing are told here.
 bool WriteResultsUndoable(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* complexGroups,
                           const char* idPrefix);
 
 // The body of the step: 0, or the code of the first member or list that
 // could not be read or written (recorded on the manager's outcome), so that
-// the host takes the step back.
+// the host takes the step back. `list` is prepared before the step.
+GSErrCode WriteResults(PlacementManager& manager, ListTarget& list, IronGroups& groups,
+                       ComplexIronGroups* complexGroups, const char* idPrefix);
+// The same, preparing the list first; a list that cannot be had writes
+// nothing.
 GSErrCode WriteResults(PlacementManager& manager, IronGroups& groups, ComplexIronGroups* complexGroups,
                        const char* idPrefix);
 

@@ -5,6 +5,11 @@
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "tests/e2e/SweepInvariant.hpp"
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdlib.h>
+#include <unistd.h>
 #include "platform/gs/CH.hpp"
 #include "tests/support/GdlParams.hpp"
 
@@ -28,6 +33,17 @@ double Number(const SimHost::Element& e, const char* name)
 }
 
 const char* Finished() { return Slovenian() ? "Optimizacija končana!" : "Optimalization finished!"; }
+
+// The message of a run that could not read `count` elements.
+std::string NotRead(int count)
+{
+    std::string text = Slovenian() ? "Elementov, ki jih ni bilo mogoče prebrati: %d. Nič ni bilo zapisano: model je "
+                                     "ostal takšen, kot je bil."
+                                   : "%d element(s) could not be read. Nothing was written: the model was left as it "
+                                     "was.";
+    text.replace(text.find("%d"), 2, std::to_string(count));
+    return text;
+}
 
 class CuttingListTest : public PaletteTest {
 protected:
@@ -166,19 +182,132 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Invalid rebar data!"}, {"Neveljavni podatki o palici!"}, false}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
-// The only bar cannot be read: it is left alone, and the run says so once;
-// it is not called non-listable, and the list is not filled.
+// The only bar cannot be read: the run says so once; it is not called
+// non-listable, and the list is not filled.
 TEST_F(CuttingListTest, OnlyBarUnreadableIsToldOnce)
 {
     const API_Guid bar = PlaceBar(1);
     const API_Guid list = PlaceList();
     host->faultPlan.FailSlot(HostSlot::GetElement, APIERR_GENERAL, 1);
     RunCuttingList();
-    std::string leftAlone = host->session.AddOnString(130, 75);
-    leftAlone.replace(leftAlone.find("%d"), 2, "1");
-    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{leftAlone});
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{NotRead(1)});
     EXPECT_EQ(Text(Get(bar), "strIronID"), "");
     EXPECT_EQ(Number(Get(list), "bDataInput"), 0);
+}
+
+// A steel list short of a bar is a wrong order on site. A run that could
+// not read every element it lists writes neither IDs nor a list: the model
+// stays as the last run left it (its list's totals included), no step is
+// recorded, and one message says how many elements could not be read.
+TEST_F(CuttingListTest, UnreadableElementsLeaveTheModelAsItWas)
+{
+    struct Case {
+        const char* name;
+        HostSlot slot;
+        Int32 times;
+        int unread;  // 0: the run could not be done for another cause
+    };
+    const Case cases[] = {
+        {"a bar the collection cannot read", HostSlot::GetElement, 1, 1},
+        {"two bars", HostSlot::GetElement, 2, 2},
+        {"a bar's memo", HostSlot::GetMemo, 1, 1},
+        {"a bar's part", HostSlot::GetLibraryPart, 1, 1},
+        {"the listing of the objects", HostSlot::ListElementsByType, 1, 0},
+    };
+    std::vector<API_Guid> bars;
+    for (int i = 0; i < 8; ++i)
+        bars.push_back(PlaceBar(i % 2));
+    const API_Guid list = PlaceList();
+    RunCuttingList();
+    ASSERT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+    // Two bars more of the first kind since: their list would count 6.
+    bars.push_back(PlaceBar(0));
+    bars.push_back(PlaceBar(0));
+    const std::string before = SweepInvariant::ModelText(*host, nullptr);
+    const size_t steps = host->undo.steps.size();
+    for (const Case& c : cases) {
+        host->faultPlan.FailSlot(c.slot, static_cast<GSErrCode>(0x81060310), c.times);
+        RunCuttingList();
+        EXPECT_EQ(host->recorder.alerts,
+                  std::vector<std::string>{c.unread > 0 ? NotRead(c.unread) : host->session.AddOnString(130, 74)})
+            << c.name;
+        EXPECT_EQ(SweepInvariant::ModelText(*host, nullptr), before) << c.name;
+        EXPECT_EQ(Text(Get(bars.back()), "strIronID"), "") << c.name;
+        EXPECT_EQ(host->undo.steps.size(), steps) << c.name;
+    }
+    EXPECT_EQ(Number(Get(list), "bDataInput"), 1);
+}
+
+// The list part looked up after everything was read: when the host cannot
+// give it, the bars are not numbered over a list that would keep its old
+// table (bars and list would disagree); the model stays as the last run
+// left it, with one message for what went wrong: a part that is not there,
+// or a host that could not look (the library is not to blame then).
+struct LateLookupCase {
+    const char* name;
+    std::function<void(SimHost::Host&)> atLastObject;
+    Int16 alert;  // of string list 130
+};
+
+class ListPartLookupTest : public CuttingListTest, public ::testing::WithParamInterface<LateLookupCase> {};
+
+TEST_P(ListPartLookupTest, FailingLateWritesNothing)
+{
+    std::vector<API_Guid> bars;
+    for (int i = 0; i < 4; ++i)
+        bars.push_back(PlaceBar(i % 2));
+    PlaceList();
+    // A beam read last: the host's recompute of it is the moment.
+    host->PlaceObject("rf_beam", {});
+    RunCuttingList();
+    ASSERT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+    // A bar longer since: the list's totals would change.
+    SimHost::FindParam(host->model.Find(bars[0])->Object().params, "ironData")->numbers[0] = 7;
+    const std::string before = SweepInvariant::ModelText(*host, nullptr);
+    const size_t steps = host->undo.steps.size();
+    const auto recompute = host->libraries.behaviours["rf_beam"];
+    host->libraries.behaviours["rf_beam"] = [&](SimHost::Host& h, SimHost::Element& e) {
+        recompute(h, e);
+        GetParam().atLastObject(h);
+    };
+    RunCuttingList();
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{host->session.AddOnString(130, GetParam().alert)});
+    EXPECT_EQ(SweepInvariant::ModelText(*host, nullptr), before);
+    EXPECT_EQ(host->undo.steps.size(), steps);
+    EXPECT_TRUE(host->recorder.createdElements.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListPartLookupTest,
+    ::testing::Values(
+        LateLookupCase{"HostCannotLook",
+                       [](SimHost::Host& h) {
+                           h.faultPlan.FailSlot(HostSlot::SearchLibraryPart, static_cast<GSErrCode>(0x81060310), 1);
+                       },
+                       74},
+        LateLookupCase{"PartIsGone", [](SimHost::Host& h) { h.libraries.active.clear(); }, 4}),
+    [](const ::testing::TestParamInfo<LateLookupCase>& info) { return std::string(info.param.name); });
+
+// IDs with letters the host's code page lacks (Č in host 24, Ø in host 25)
+// sort by their letters among the others, alike in both hosts, and keep
+// their groups: no ID is renumbered and every bar keeps its own.
+TEST_F(CuttingListTest, IdsWithLettersOutsideTheCodePageSortByTheirLetters)
+{
+    const std::vector<std::u16string> ids = {u"Z1", u"A\u010C1", u"B1", u"A\u00D81", u"A1"};
+    std::vector<API_Guid> bars;
+    for (size_t i = 0; i < ids.size(); ++i)
+        bars.push_back(PlaceBar(static_cast<int>(i), 1, {TestParams::Text("strIronID", ids[i])}));
+    const API_Guid list = PlaceList();
+    RunCuttingList();
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Text(Get(bars[i]), "strIronID"), GS::UniString(ids[i].c_str()).ToUtf8());
+    const SimHost::GdlParam* strings = SimHost::FindParam(Get(list).Object().params, "ironStringData");
+    ASSERT_NE(strings, nullptr);
+    std::vector<std::string> order;
+    for (size_t r = 0; r < strings->texts.size(); r += 2)
+        order.push_back(GS::UniString(strings->texts[r].c_str()).ToUtf8());
+    EXPECT_EQ(order, (std::vector<std::string>{"A1", "A\u00D81", "A\u010C1", "B1", "Z1"}));
 }
 
 TEST_F(CuttingListTest, LockedLayerAnsweredYesIsLockedAgain)
@@ -206,41 +335,89 @@ TEST_F(CuttingListTest, LockedLayerAnsweredNoChangesNothing)
     EXPECT_TRUE(host->model.layers[2].locked);
 }
 
-// ------------------------------------------------------------ the sweep
+// ------------------------------------------------------------ the sweeps
+// Every host call of a run failing in turn: the model ends as the
+// fault-free run leaves it or as it was (SweepChecked), and a message the
+// user reads never blames the library, the selection or the data for a
+// host call that failed: the fault-free run has none of those causes.
 
-void PrepareKnownList(SimHost::Host& host)
+SimHost::GdlParams SweepBar(double length)
+{
+    return {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {length, 2})};
+}
+
+void StartWithPalette(SimHost::Host& host)
 {
     host.session.StartAddOn();
     host.user.RunMenuCommand(32510, 1);
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {1, 2})});
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {3, 2})});
+}
+
+// No message of the command names a cause in the library, the selection
+// or the objects' data. Only a run that reached the command is looked at:
+// the pre-command check before it has messages of its own.
+// `click` plays the command.
+void ExpectNoBlame(SimHost::Host& host, const std::function<void()>& click)
+{
+    const size_t lines = host.recorder.debugLines.size();
+    const size_t alerts = host.recorder.alerts.size();
+    click();
+    static const Int16 blaming[] = {2, 3, 4, 17, 42, 53, 55};
+    bool reached = false;
+    for (size_t i = lines; i < host.recorder.debugLines.size(); ++i)
+        reached = reached || host.recorder.debugLines[i].find("[zolva] command ") != std::string::npos;
+    if (!reached)
+        return;
+    for (size_t i = alerts; i < host.recorder.alerts.size(); ++i)
+        for (Int16 index : blaming)
+            EXPECT_NE(host.recorder.alerts[i], host.session.AddOnString(130, index))
+                << "a failed host call blamed on another cause";
+}
+
+void ClickCuttingList(SimHost::Host& host)
+{
+    ExpectNoBlame(host, [&] { host.user.ClickPaletteEntry(CuttingList); });
+    EXPECT_TRUE(host.model.layers.count(2) == 0 || host.model.layers[2].locked)
+        << "the locked layer is locked again\n" << host.recorder.CallLogText();
+}
+
+// A list the user placed and no run has filled yet.
+void PrepareNewList(SimHost::Host& host)
+{
+    StartWithPalette(host);
+    host.PlaceObject("rf_rebar", SweepBar(1));
+    host.PlaceObject("rf_rebar", SweepBar(3));
     host.PlaceObject("rf_list", {});
+    host.user.ChangeSelection({});
+}
+
+// A list an earlier run filled; since then a bar was added and a beam
+// placed, so that the run renumbers, rewrites sub-bar IDs and changes the
+// list's table.
+void PrepareKnownList(SimHost::Host& host)
+{
+    PrepareNewList(host);
+    host.user.ClickPaletteEntry(CuttingList);
+    host.PlaceObject("rf_rebar", SweepBar(2));
+    host.PlaceObject("rf_beam", {});
     host.user.ChangeSelection({});
 }
 
 void PrepareLockedLayer(SimHost::Host& host)
 {
-    host.session.StartAddOn();
-    host.user.RunMenuCommand(32510, 1);
+    StartWithPalette(host);
     host.model.layers[2] = SimHost::Layer{"locked", false, true};
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {1, 2})}, 2);
+    host.PlaceObject("rf_rebar", SweepBar(1), 2);
     host.PlaceObject("rf_list", {}, 2);
     host.user.ChangeSelection({});
     host.user.dialogButtons.push_back(1);
 }
 
-void ClickCuttingList(SimHost::Host& host)
+// No list: the run places one where the user clicks.
+void PreparePlacedByTheRun(SimHost::Host& host)
 {
-    host.user.ClickPaletteEntry(CuttingList);
-    EXPECT_TRUE(host.model.layers.count(2) == 0 || host.model.layers[2].locked)
-        << "the locked layer is locked again\n" << host.recorder.CallLogText();
-}
-
-void PrepareNewList(SimHost::Host& host)
-{
-    host.session.StartAddOn();
-    host.user.RunMenuCommand(32510, 1);
-    host.PlaceObject("rf_rebar", {Numbers("ironType", 1, 4, {0, 1, 2, 0}), Numbers("ironData", 1, 2, {1, 2})});
+    StartWithPalette(host);
+    host.PlaceObject("rf_rebar", SweepBar(1));
+    host.PlaceObject("rf_rebar", SweepBar(3));
     host.user.ChangeSelection({});
     host.user.pointInputs.Give({{}, false, {1, 2, 0}});
 }
@@ -249,14 +426,54 @@ using SweepInvariant::SweepChecked;
 
 const std::vector<std::string> FinishedTexts = {"Optimalization finished!", "Optimizacija končana!"};
 
-TEST(CuttingListSweepTest, NewList) { SweepChecked("Cutting List, new list", PrepareNewList, ClickCuttingList, 2000, FinishedTexts); }
+TEST(CuttingListSweepTest, NewList)
+{
+    SweepChecked("Cutting List, new list", PrepareNewList, ClickCuttingList, 2000, FinishedTexts);
+}
 TEST(CuttingListSweepTest, KnownList)
 {
     SweepChecked("Cutting List, known list", PrepareKnownList, ClickCuttingList, 2000, FinishedTexts);
 }
 TEST(CuttingListSweepTest, LockedLayerAnsweredYes)
 {
-    SweepChecked("Cutting List, locked layer", PrepareLockedLayer, ClickCuttingList, 2000, FinishedTexts);
+    SweepChecked("Cutting List, locked layer answered Yes", PrepareLockedLayer, ClickCuttingList, 2000, FinishedTexts);
+}
+TEST(CuttingListSweepTest, ListPlacedByTheRun)
+{
+    SweepChecked("Cutting List, list placed by the run", PreparePlacedByTheRun, ClickCuttingList, 2000, FinishedTexts);
+}
+
+// Export changes no model; the file it writes is held to the same rule:
+// the sweep sees it as a part of the model (a layer named after the file's
+// bytes, there only when the file is), so that a run ends either as the
+// fault-free one, the whole table written, or as before, no file.
+TEST(CuttingListSweepTest, Export)
+{
+    char pattern[] = "/tmp/armbrix-export-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string path = folder + "/list.txt";
+    SweepInvariant::SweepSetup setup;
+    setup.prepare = [&](SimHost::Host& host) {
+        StartWithPalette(host);
+        const API_Guid list =
+            host.PlaceObject("rf_list", {TestParams::Texts("tableContentTexts", 1, 2, {u"1", u"2"})}).guid;
+        host.user.ChangeSelection({list});
+        host.user.fileDialogs.Choose(path);
+    };
+    setup.command = [&](SimHost::Host& host) {
+        ExpectNoBlame(host, [&] { host.user.ClickPaletteEntry(Export); });
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::string bytes;
+            for (char c; in.get(c);)
+                bytes += c == '\t' ? std::string("\\t") : c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+            host.model.layers[999] = SimHost::Layer{"file " + bytes, false, false};
+        }
+        ::unlink(path.c_str());
+    };
+    setup.limit = 400;
+    SweepChecked("Export", setup);
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace

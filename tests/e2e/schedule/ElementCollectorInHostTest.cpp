@@ -75,23 +75,33 @@ TEST_F(ElementCollectorTest, HostFailures)
 {
     // A failed listing ends the collection; an element that cannot be read
     // is skipped; a selection the host fails to give (for another cause than
-    // an empty one) gives nothing, and no fallback to all elements.
+    // an empty one) gives nothing, and no fallback to all elements. The
+    // collector keeps what it could not read, for the command to know that
+    // its elements are not all there are.
     struct Case {
         const char* name;
         HostSlot slot;
         std::vector<API_Guid> selection;
         Int32 mode;
         std::vector<API_Guid> expected;
+        Int32 unreadable;
+        bool failure;
     };
     const std::vector<Case> cases = {
-        {"listing fails", HostSlot::ListElementsByType, {}, ElementCollector::AllOfTypes, {}},
-        {"first read fails", HostSlot::GetElement, {}, ElementCollector::AllOfTypes, {onStory1, locked}},
-        {"selection fails", HostSlot::GetSelection, {onStory0}, ElementCollector::SelectionOrAll, {}},
+        {"listing fails", HostSlot::ListElementsByType, {}, ElementCollector::AllOfTypes, {}, 0, true},
+        {"first read fails", HostSlot::GetElement, {}, ElementCollector::AllOfTypes, {onStory1, locked}, 1, false},
+        {"selection fails", HostSlot::GetSelection, {onStory0}, ElementCollector::SelectionOrAll, {}, 0, true},
     };
     for (const Case& c : cases) {
         host->model.Select(c.selection);
         host->faultPlan.FailSlot(c.slot, APIERR_GENERAL, 1);
-        EXPECT_EQ(Collect(c.mode, ElementCollector::AnyStory), c.expected) << c.name;
+        GS::VAArray<API_ElemTypeID> types;
+        types.Push(API_ObjectID);
+        ElementCollector collector(types, c.mode, ElementCollector::WithElement);
+        collector.CollectElements();
+        EXPECT_EQ(std::vector<API_Guid>(collector.guids.begin(), collector.guids.end()), c.expected) << c.name;
+        EXPECT_EQ(collector.unreadable, c.unreadable) << c.name;
+        EXPECT_EQ(collector.failure, c.failure ? APIERR_GENERAL : NoError) << c.name;
     }
 }
 

@@ -214,6 +214,39 @@ TEST_F(ListExportTest, MissingListPartIsReported)
     host->user.fileDialogs = SimHost::FileDialogScript();
 }
 
+// A host call that fails before the file dialog is told as a command not
+// completed: neither the library nor the user's selection is blamed, and
+// no dialog is shown. The failure is armed while the pre-command check asks
+// the selected list to recompute, so that it meets the export's own call.
+TEST_F(ListExportTest, AFailedHostCallBlamesNeitherLibraryNorSelection)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SimHost::FaultPlan&)> arm;
+    };
+    const GSErrCode code = static_cast<GSErrCode>(0x81060310);
+    const Case cases[] = {
+        {"the list part's lookup", [&](SimHost::FaultPlan& f) { f.FailSlot(HostSlot::SearchLibraryPart, code, 1); }},
+        {"the selection", [&](SimHost::FaultPlan& f) { f.FailSlot(HostSlot::GetSelection, code, 1); }},
+        {"the selected item's type", [&](SimHost::FaultPlan& f) { f.FailRequest("NTOE", code, 1); }},
+        {"the selected element", [&](SimHost::FaultPlan& f) { f.FailSlot(HostSlot::GetElement, code, 1); }},
+    };
+    const API_Guid list = PlaceList();
+    const auto recompute = host->libraries.behaviours["rf_list"];
+    for (const Case& c : cases) {
+        host->recorder.alerts.clear();
+        host->libraries.behaviours["rf_list"] = [&](SimHost::Host& h, SimHost::Element& e) {
+            recompute(h, e);
+            c.arm(h.faultPlan);
+        };
+        ExportSelecting({list}, File("list.txt"));
+        EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{host->session.AddOnString(130, 74)}) << c.what;
+        EXPECT_TRUE(host->user.fileDialogs.shown.empty()) << c.what;
+        host->user.fileDialogs = SimHost::FileDialogScript();
+    }
+    EXPECT_FALSE(Exists(File("list.txt")));
+}
+
 // A file that cannot be made or written is no silent success.
 TEST_F(ListExportTest, UnwritableFileIsReported)
 {
@@ -234,8 +267,7 @@ TEST_F(ListExportTest, UnwritableFileIsReported)
 // as it was; once the user has chosen the file, it is either written whole
 // without a word or not written at all and the user told once, so that a
 // half-written file is never left as if it were done. A failure before the
-// file dialog writes nothing (an unreadable selection ends the command
-// without a word). No fault, no leak.
+// file dialog writes nothing. No fault, no leak.
 TEST(ListExportSweepTest, EveryCallOfAnExportMayFail)
 {
     char pattern[] = "/tmp/armbrix-export-XXXXXX";
@@ -321,7 +353,11 @@ TEST_F(ListExportTest, EveryAllocationOfAnExportMayFail)
         if (host->recorder.alerts.empty() && host->user.fileDialogs.shown.size() > dialogs) {
             EXPECT_EQ(written, TableBytes) << "allocation " << n << ": no alert, so the whole table";
         } else if (host->user.fileDialogs.shown.size() > dialogs) {
-            EXPECT_EQ(host->recorder.alerts.back(), host->session.AddOnString(130, 73)) << "allocation " << n;
+            // The file not written (73), or the list's memo not given by the
+            // host, which is no fault of the file (74).
+            const std::string& told = host->recorder.alerts.back();
+            EXPECT_TRUE(told == host->session.AddOnString(130, 73) || told == host->session.AddOnString(130, 74))
+                << "allocation " << n << ": " << told;
             EXPECT_TRUE(written.empty() || written == TableBytes) << "allocation " << n << ": a partial file";
         } else {
             EXPECT_TRUE(written.empty()) << "allocation " << n;

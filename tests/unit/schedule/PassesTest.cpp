@@ -1,6 +1,7 @@
 // The ID order, the joins of the reading and the passes over the groups.
 #include "tests/unit/schedule/LiteralPasses.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
+#include "addon/services/HostText.hpp"
 #include "addon/services/ResStrings.hpp"
 
 namespace {
@@ -33,6 +34,86 @@ TEST(CompareIdsTest, Pairs)
         EXPECT_EQ(Sign(CompareIds(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;
     }
 }
+
+// IDs with letters a host's code page lacks are kept as UTF-8 behind a
+// mark (Č in the English host's 1252, Ø in the Slovenian host's 1250): the
+// mark takes no part in the order, and both hosts order alike, by the
+// letters, whichever of them needed the mark.
+class MarkedIdsTest : public ::testing::TestWithParam<Int32> {
+protected:
+    void SetUp() override { CHSetDefaultCodePage(GetParam()); }
+    void TearDown() override { CHSetDefaultCodePage(HOST_VERSION == 25 ? 1250 : 1252); }
+
+    static std::string Id(const std::u16string& text) { return HostText::ToText(GS::UniString(text.c_str())); }
+};
+
+TEST_P(MarkedIdsTest, OrderByTheLetters)
+{
+    ASSERT_EQ(Id(u"AČ1")[0] == HostText::Utf8Mark, GetParam() == 1252) << "Č is marked in 1252 only";
+    ASSERT_EQ(Id(u"AØ1")[0] == HostText::Utf8Mark, GetParam() == 1250) << "Ø is marked in 1250 only";
+    struct Case {
+        std::u16string a;
+        std::u16string b;
+        int sign;
+    };
+    const Case cases[] = {
+        {u"A1", u"AČ1", -1},           // A1 < AČ1: '1' before any letter
+        {u"AČ1", u"B1", -1},           // AČ1 < B1
+        {u"AØ1", u"AČ1", -1},     // Ø (U+00D8) before Č (U+010C)
+        {u"AØ1", u"B1", -1},
+        {u"Z1", u"AČ1", 1},
+        {u"Č", u"C", 1},               // Č after C
+        {u"Č", u"D", 1},               // and after every ASCII letter
+        {u"AČ2", u"AČ10", -1},    // the same prefix: by value
+        {u"aČ1", u"AČ1", 0},      // ASCII letters without case
+        {u"AČ1", u"AČ01", 0},     // equal values
+        {u"Č1", u"Č1", 0},
+        {u"É", u"Š", -1},         // É before Š: by the letters, not by the code page's bytes
+    };
+    for (const Case& c : cases) {
+        const std::string a = Id(c.a);
+        const std::string b = Id(c.b);
+        EXPECT_EQ(Sign(CompareIds(a, b)), c.sign) << GS::UniString(c.a.c_str()).ToUtf8() << " vs "
+                                                   << GS::UniString(c.b.c_str()).ToUtf8();
+        EXPECT_EQ(Sign(CompareIds(b, a)), -c.sign);
+    }
+}
+
+// The sort leaves what a bubble sort by CompareIds leaves, marked IDs
+// among the others, whether it takes its one-step way or not.
+TEST_P(MarkedIdsTest, SortLeavesTheBubbleOrder)
+{
+    const std::vector<std::vector<std::u16string>> cases = {
+        {u"Z1", u"AČ1", u"B1", u"AØ1", u"A1"},
+        {u"AČ10", u"AČ2", u"aČ3", u"AČ", u"Ø", u"O", u"AČ1b"},
+        {u"Č9", u"Č10", u"Č1b", u"C1", u"c2"},
+    };
+    for (const auto& texts : cases) {
+        std::vector<std::string> ids;
+        for (const auto& t : texts)
+            ids.push_back(Id(t));
+        std::vector<const std::string*> pointers;
+        for (const std::string& id : ids)
+            pointers.push_back(&id);
+        std::vector<Int32> order;
+        ASSERT_TRUE(BubbleOrderByIds(pointers, order, [](Int32) { return true; }));
+        std::vector<std::string> bubble = ids;
+        for (size_t b = 1; b <= bubble.size(); ++b)
+            for (size_t i = 1; i + b <= bubble.size(); ++i)
+                if (CompareIds(bubble[i - 1], bubble[i]) > 0)
+                    std::swap(bubble[i - 1], bubble[i]);
+        std::vector<std::string> sorted;
+        for (Int32 i : order)
+            sorted.push_back(ids[static_cast<size_t>(i)]);
+        EXPECT_EQ(sorted, bubble);
+        if (&texts == &cases[0]) {
+            EXPECT_EQ(sorted, (std::vector<std::string>{Id(u"A1"), Id(u"A\u00D81"), Id(u"A\u010C1"), Id(u"B1"), Id(u"Z1")}));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, MarkedIdsTest, ::testing::Values(1252, 1250),
+                         [](const ::testing::TestParamInfo<Int32>& info) { return "cp" + std::to_string(info.param); });
 
 class PassTest : public FakeHostTest {
 protected:

@@ -35,11 +35,13 @@ protected:
         options.isStirrup = isStirrup;
         options.isConcrete = isConcrete;
         options.editedKind = kind;
-        return ReadIronParams(element, memo.memo, options, id, record);
+        readError = NoError;
+        return ReadIronParams(element, memo.memo, options, id, record, &readError);
     }
 
     std::string id;
     IronProperties record;
+    GSErrCode readError = NoError;
 };
 
 TEST_F(ReadIronParamsTest, CuttingListReadsEveryParameterAndOnlySetsDummy)
@@ -113,6 +115,7 @@ TEST_F(ReadIronParamsTest, OnlyBarsPlacedByHandGoIntoComplexElements)
         record = IronProperties();
         EXPECT_EQ(Read(p.Build(), c.kind, c.isBar, !c.isBar), c.accepted) << c.name;
         EXPECT_EQ(host.Count(std::string("REPORT ") + GetResString(130, 8)), c.accepted ? 0 : 1) << c.name;
+        EXPECT_EQ(readError, NoError) << c.name << ": a refusal is no failed read";
     }
 }
 
@@ -152,6 +155,8 @@ TEST_F(ReadIronParamsTest, CrowningBarsAreReducedToTheirPlacementPoint)
     }
 }
 
+// The host's code comes out, so that the run can tell an object it could
+// not read from one that refuses the run; nothing is said here.
 TEST_F(ReadIronParamsTest, FailingHostCallsEndTheReading)
 {
     {
@@ -159,6 +164,7 @@ TEST_F(ReadIronParamsTest, FailingHostCallsEndTheReading)
         ParamsBuilder p;
         BarParams(p);
         EXPECT_FALSE(Read(p.Build(), CrowningKind));
+        EXPECT_EQ(readError, APIERR_BADID);
         EXPECT_EQ(host.Count("REPORT"), 0);
         EXPECT_EQ(host.Count("MEMO"), 0);
         host.rpasResult = NoError;
@@ -168,17 +174,21 @@ TEST_F(ReadIronParamsTest, FailingHostCallsEndTheReading)
         ParamsBuilder p;
         BarParams(p);
         EXPECT_FALSE(Read(p.Build(), std::nullopt));
+        EXPECT_EQ(readError, APIERR_BADID);
         EXPECT_EQ(host.Count("REPORT"), 0);
         host.caboResult = NoError;
     }
     {
-        // The memo cannot be read again: the first one is read.
+        // The memo cannot be read again: the one from before the recompute
+        // holds stale values, and is not read.
         host.memoResult = APIERR_BADID;
         ParamsBuilder p;
         BarParams(p);
         id.clear();
-        EXPECT_TRUE(Read(p.Build(), BeamKind));
-        EXPECT_EQ(id, "A7");
+        EXPECT_FALSE(Read(p.Build(), BeamKind));
+        EXPECT_EQ(readError, APIERR_BADID);
+        EXPECT_EQ(id, "");
+        host.memoResult = NoError;
     }
 }
 
@@ -239,11 +249,13 @@ protected:
     bool Read(API_AddParType** params)
     {
         ParamsMemo memo(params);
-        return ReadComplexIronParams(ObjectElement(4), memo.memo, id, record);
+        readError = NoError;
+        return ReadComplexIronParams(ObjectElement(4), memo.memo, id, record, &readError);
     }
 
     std::string id;
     ComplexIronProperties record;
+    GSErrCode readError = NoError;
 };
 
 TEST_F(ReadComplexIronParamsTest, ReadsTheRecomputedObject)
@@ -303,7 +315,19 @@ TEST_F(ReadComplexIronParamsTest, RecomputeFailureEndsTheReading)
     ParamsBuilder p;
     CrowningParams(p);
     EXPECT_FALSE(Read(p.Build()));
+    EXPECT_EQ(readError, APIERR_BADID);
     EXPECT_EQ(host.log, (std::vector<std::string>{"RPAS"}));
+}
+
+// The memo from before the recompute holds stale values: not read.
+TEST_F(ReadComplexIronParamsTest, MemoNotGivenAgainEndsTheReading)
+{
+    host.memoResult = APIERR_BADID;
+    ParamsBuilder p;
+    CrowningParams(p);
+    EXPECT_FALSE(Read(p.Build()));
+    EXPECT_EQ(readError, APIERR_BADID);
+    EXPECT_EQ(id, "");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct WriteHost {
     std::map<Int16, bool> locked;
     std::map<UInt32, API_AddParType**> written;  // the last parameters each object was changed with
     bool listPartFound = true;
+    GSErrCode search = NoError;  // the library part search fails with this
     GSErrCode toolDefaults = NoError;
     GSErrCode pointInput = NoError;
     GSErrCode rpas = NoError;
@@ -212,6 +213,8 @@ GSErrCode ModifyAttribute(HostToken, API_Attribute* attribute)
 GSErrCode SearchLibraryPart(HostToken, API_LibPart* part, bool)
 {
     WriteHost& h = *Current();
+    if (h.search != NoError)
+        return h.search;
     if (!h.listPartFound || std::strcmp(part->ownUnID, LibraryPartIds[static_cast<Int32>(LibraryPart::List)].uniqueId) != 0)
         return APIERR_BADID;
     part->index = ListLibInd;
@@ -569,6 +572,53 @@ TEST_F(WriteResultsTest, ARefusedStepIsNoSuccess)
     PlacementManager manager;
     EXPECT_FALSE(WriteResultsUndoable(manager, run.groups, &run.complexGroups, nullptr));
     EXPECT_EQ(Count("CHANGE"), 0);
+}
+
+// What the list needs is had before the first write: when it cannot be,
+// no member is written and no step is run, and the user hears one word.
+TEST_F(WriteResultsTest, AListThatCannotBeHadWritesNothing)
+{
+    struct Case {
+        const char* name;
+        bool known;
+        std::function<void(WriteHost&)> arrange;
+        std::vector<std::string> reports;  // what the writing says itself
+        bool failed;  // a failure for the caller to tell
+    };
+    const Case cases[] = {
+        {"the part is missing", true, [](WriteHost& h) { h.listPartFound = false; },
+         {Reported(ResStr::Messages::MissingList)}, false},
+        // The host could not look: the library is not to blame.
+        {"the search fails", true, [](WriteHost& h) { h.search = APIERR_GENERAL; }, {}, true},
+        {"the known list cannot be read", true, [](WriteHost& h) { h.objects.erase(50); }, {}, true},
+        {"no defaults for a new list", false, [](WriteHost& h) { h.toolDefaults = APIERR_GENERAL; },
+         {Reported(ResStr::Messages::DefaultParamsFailed)}, false},
+    };
+    for (const Case& c : cases) {
+        host = std::make_unique<WriteHost>();
+        Current() = host.get();
+        RunGroups run;
+        TwoBarGroups(run);
+        AddListObject(50, 1);
+        c.arrange(*host);
+        PlacementManager manager;
+        if (c.known)
+            manager.listGuid = GuidOf(50);
+        EXPECT_FALSE(WriteResultsUndoable(manager, run.groups, &run.complexGroups, nullptr)) << c.name;
+        EXPECT_EQ(std::count_if(host->log.begin(), host->log.end(),
+                                [](const std::string& line) { return line.rfind("UNDO", 0) == 0; }),
+                  0)
+            << c.name << ": no step";
+        EXPECT_EQ(Count("CHANGE 1") + Count("CHANGE 2") + Count("CHANGE LIST 50"), 0) << c.name;
+        std::vector<std::string> reports, expected;
+        for (const std::string& line : host->log)
+            if (line.rfind("REPORT", 0) == 0)
+                reports.push_back(line);
+        for (const std::string& line : c.reports)
+            expected.push_back(Resolve(line));
+        EXPECT_EQ(reports, expected) << c.name;
+        EXPECT_EQ(manager.outcome.Failed(), c.failed) << c.name;
+    }
 }
 
 // ------------------------------------------------------------ the list
