@@ -81,6 +81,10 @@ GSErrCode FreeAddOnData()
 {
     Sleep(3000);
     HostUnregisterPalette(PaletteRefId);
+    // The palette object goes here, inside the guarded entry and while the
+    // dialog manager still serves the add-on, rather than with the
+    // library's globals at detach, where nothing would catch a failure.
+    PaletteOwner::Delete();
     return NoError;
 }
 

@@ -3,12 +3,17 @@
 #include "platform/dg/DG.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "platform/gs/DBPrintf.hpp"
+#include <dlfcn.h>
 
 extern const RSImage AddOnResourceImage;
 
 namespace {
 
 // Constructed when the library is attached, destroyed when it is detached.
+// The destructor runs outside every entry point, where an exception would
+// end the host process: it takes no memory and lets nothing escape. What
+// the add-on must give back while it runs (the palette object) goes in the
+// free-data entry; only a host that never called that entry leaves it here.
 struct AddOnLifetime {
     GS::Guid paletteGuid{PaletteGuidText};
     std::unique_ptr<DG::Panel> palette;
@@ -16,25 +21,37 @@ struct AddOnLifetime {
 
     ~AddOnLifetime()
     {
-        // A palette the host never closed goes with the library: its code
-        // is unloaded, so DG must not keep it.
-        palette.reset();
-        // The token is cleared when the free-data entry returns; still set
-        // here means the host dropped the add-on without that call.
-        if (HostBinding::Token() != nullptr) {
-            DBPrintf("Abnormal add-on termination (\"%s\")\n", HostOwnFilePath().ToCStr().Get());
-            HostBinding::SetToken(nullptr);
+        try {
+            // A palette the host never closed goes with the library: its
+            // code is unloaded, so DG must not keep it.
+            palette.reset();
+            // The token is cleared when the free-data entry returns; still
+            // set here means the host dropped the add-on without that call.
+            // The line is formatted on the stack from the loader's own
+            // text of the path.
+            if (HostBinding::Token() != nullptr) {
+                Dl_info info{};
+                const bool named =
+                    dladdr(reinterpret_cast<const void*>(&Lifetime), &info) != 0 && info.dli_fname != nullptr;
+                DBPrintf("Abnormal add-on termination (\"%s\")\n", named ? info.dli_fname : "");
+                HostBinding::SetToken(nullptr);
+            }
+            RSCloseModule(resources);
+        } catch (...) {
         }
-        RSCloseModule(resources);
         HostBinding::Reset();
     }
+
+    static AddOnLifetime& Lifetime();
 };
 
-AddOnLifetime& Lifetime()
+AddOnLifetime& AddOnLifetime::Lifetime()
 {
     static AddOnLifetime lifetime;
     return lifetime;
 }
+
+AddOnLifetime& Lifetime() { return AddOnLifetime::Lifetime(); }
 
 // Build the globals at load rather than on first use.
 [[maybe_unused]] const AddOnLifetime& constructedAtLoad = Lifetime();

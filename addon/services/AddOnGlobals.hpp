@@ -14,9 +14,10 @@ constexpr const char* PaletteGuidText = "{47f84345-4d48-41a5-9ede-821629ce5393}"
 // The palette's identity towards the host and the dialog manager.
 const GS::Guid& PaletteGuid();
 // The one owner of the palette object: empty until the palette is first
-// opened, emptied by the host's close message. The free-data entry does not
-// empty it; detaching the library does, since the palette's code goes with
-// the library. Nothing else owns or deletes the palette.
+// opened, emptied by the host's close message and by the free-data entry
+// (after the palette is unregistered). A host that never called that entry
+// has it emptied when the library is detached, since the palette's code
+// goes with the library. Nothing else owns or deletes the palette.
 class PaletteOwner {
 public:
     // The palette, or null.

@@ -60,13 +60,15 @@ Picks CollectSectors(const GS::Array<API_Guid>& elements, LayerPart part, GS::Ar
             return Picks::Failed;
         const API_ElemTypeID type = element.header.typeID;
         API_Sector sector{};
-        GSErrCode err = NoError;
+        PickResult pick = PickResult::Picked;
         switch (PickKindOf(type, part)) {
-            case PickKind::WallSide: err = PickWallSide(elements[j], sector); break;
-            case PickKind::SlabEdge: err = PickSlabEdge(elements[j], sector); break;
+            case PickKind::WallSide: pick = PickWallSide(elements[j], sector); break;
+            case PickKind::SlabEdge: pick = PickSlabEdge(elements[j], sector); break;
             case PickKind::None: break;
         }
-        if (err != NoError)
+        if (pick == PickResult::Failed)
+            return Picks::Failed;
+        if (pick == PickResult::Cancelled)
             return Picks::Cancelled;
         if (watch.Seen())
             return Picks::Failed;

@@ -233,35 +233,61 @@ void HighlightElement(const API_Guid& element)
     HostRequest::HGEL(&table, &wireframe);
 }
 
-GSErrCode PickWallSide(const API_Guid& wallGuid, API_Sector& side)
+namespace {
+
+// Empties the state the rubber-line callbacks read when a pick ends, on
+// every path: the next pick, or the callbacks of another input, never see
+// a wall or slab picked before.
+struct PickStateClearer {
+    ~PickStateClearer()
+    {
+        WallSideCorners() = WallSideCornersType();
+        SlabEdgeList().Clear();
+    }
+};
+
+}  // namespace
+
+PickResult PickWallSide(const API_Guid& wallGuid, API_Sector& side)
 {
+    const PickStateClearer clearer;
     HighlightElement(wallGuid);
     API_Element wall;
     std::memset(static_cast<void*>(&wall), 0, sizeof wall);
     wall.header.guid = wallGuid;
-    HostGetElement(&wall);
+    // Zoomed to and picked on a record that was not read, the side would
+    // be one of a wall at the origin.
+    if (HostGetElement(&wall) != NoError)
+        return PickResult::Failed;
     const API_WallType& w = wall.wall;
     API_Box box = {std::fmin(w.begC.x, w.endC.x) - 1, std::fmin(w.begC.y, w.endC.y) - 1,
                    std::fmax(w.begC.x, w.endC.x) + 1, std::fmax(w.begC.y, w.endC.y) + 1};
     HostRequest::ZOOM(&box);
-    WallSideCorners() = ReadWallSides(wallGuid, w);
+    {
+        const HostFailureWatch outlineWatch;
+        WallSideCorners() = ReadWallSides(wallGuid, w);
+        if (outlineWatch.Seen())
+            return PickResult::Failed;
+    }
     API_Coord click{};
-    const GSErrCode err = InputPoint(&WallSidePickFeedback, click);
-    if (err != NoError)
-        return err;
+    if (InputPoint(&WallSidePickFeedback, click) != NoError)
+        return PickResult::Cancelled;
     side = ChooseWallSide(WallSideCorners(), w.begC, w.endC, click);
-    return NoError;
+    return PickResult::Picked;
 }
 
-GSErrCode PickSlabEdge(const API_Guid& slabGuid, API_Sector& edge)
+PickResult PickSlabEdge(const API_Guid& slabGuid, API_Sector& edge)
 {
+    const PickStateClearer clearer;
     HighlightElement(slabGuid);
     API_Element slab;
     std::memset(static_cast<void*>(&slab), 0, sizeof slab);
     slab.header.guid = slabGuid;
-    HostGetElement(&slab);
+    if (HostGetElement(&slab) != NoError)
+        return PickResult::Failed;
     MemoOwner memo;
-    HostGetMemo(slabGuid, &memo.Get(), APIMemoMask_Polygon);
+    if (HostGetMemo(slabGuid, &memo.Get(), APIMemoMask_Polygon) != NoError)
+        return PickResult::Failed;
 
     // The coordinates the memo holds (entry 0 unused), as far as both the
     // record's count and the handle go.
@@ -287,15 +313,15 @@ GSErrCode PickSlabEdge(const API_Guid& slabGuid, API_Sector& edge)
     SlabEdgeList() = edges;
     API_Coord click{};
     const GSErrCode err = InputPoint(&EdgePickFeedback, click);
-    SlabEdgeList() = GS::Array<SlabEdge>();
+    SlabEdgeList().Clear();
     if (err != NoError)
-        return err;
+        return PickResult::Cancelled;
     const Int32 m = NearestSlabEdge(edges, click);
     if (m < 0) {
         edge = API_Sector{};
-        return NoError;
+        return PickResult::Picked;
     }
     const SlabEdge& e = edges[static_cast<UInt32>(m)];
     edge = {{e.x1, e.y1}, {e.x2, e.y2}};
-    return NoError;
+    return PickResult::Picked;
 }

@@ -6,7 +6,8 @@
 
 // The two long sides of the current wall, each from its first to its
 // second corner. Program-wide: rewritten before each wall's point input,
-// read by the rubber line during it and by the side choice after it.
+// read by the rubber line during it and by the side choice after it, and
+// cleared when the pick ends.
 struct WallSideCornersType {
     API_Sector a{};
     API_Sector b{};
@@ -66,7 +67,10 @@ GSErrCode EdgePickFeedback(const API_RubberLineInfo* info);
 void HighlightElement(const API_Guid& element);
 void ClearHighlight();
 
-// The user's pick for one wall or slab: 0 and the sector, or the host's
-// code when the user cancelled the point input.
-GSErrCode PickWallSide(const API_Guid& wall, API_Sector& side);
-GSErrCode PickSlabEdge(const API_Guid& slab, API_Sector& edge);
+// The user's pick for one wall or slab: Picked and the sector; Cancelled
+// when the user cancelled the point input; Failed, before any zoom or
+// input, when the element, its memo or (for a wall) its outline could not
+// be read. `side` is set only when picked.
+enum class PickResult { Picked, Cancelled, Failed };
+PickResult PickWallSide(const API_Guid& wall, API_Sector& side);
+PickResult PickSlabEdge(const API_Guid& slab, API_Sector& edge);

@@ -273,19 +273,19 @@ bool UpdateObject(const API_Element& host, const API_Guid& link, const SlabUpdat
     return change.Commit() == NoError;
 }
 
-// The element's linked objects. False, and the user told, when the host
-// cannot hand them out: whether the element has objects then cannot be
-// told. An element the host does not know (any more) has none.
+// The element's linked objects. False, and the user told that the
+// element's objects were not kept in step, when the host cannot hand them
+// out: how many there are then cannot be told. An element the host does
+// not know (any more) has none.
 bool ReadLinkedObjects(const API_Guid& hostElement, GS::Array<API_Guid>& linked)
 {
     const GSErrCode err = HostGetLinkedElements(hostElement, &linked);
     if (err == NoError)
         return true;
-    if (err != APIERR_BADID) {
-        CommandOutcome outcome(CommandOutcome::Skips::NotKeptInStep);
-        outcome.Fail(err);
-        outcome.Tell();
-    }
+    // The user's own change stands whatever happens here: the objects,
+    // whichever they are, were left as they were.
+    if (err != APIERR_BADID)
+        HostReport(GetResString(ResStr::Messages::LinkedObjectsNotKeptInStep), true);
     return false;
 }
 

@@ -7,8 +7,10 @@
 // Every object is changed whole or left exactly as it was: all its values
 // are computed first and sent in one change, and an object whose values
 // cannot all be computed, or whose computation met a host call that failed,
-// is not changed at all. The user is told once per notification how many
-// objects could not be kept in step. In particular:
+// is not changed at all. The user's own change stands whatever fails here.
+// The user is told once per notification how many objects could not be
+// kept in step, or, when the host cannot list the element's objects, that
+// they were not kept in step. In particular:
 // - when the element, its outline, its state before the change or its
 //   wall sides cannot be read, none of its objects changes;
 // - a linked object that cannot be read, or whose parameters cannot be

@@ -10,9 +10,9 @@ void EndWallGeometryJob(int job);
 
 // Asks for the reply to `request` in the job: the length first, then the
 // text into a zeroed buffer of that length and a terminating byte; ends the
-// job. The reply's text up to its first zero byte, or nothing when the
-// library announces no length, a length beyond what a reply can sensibly
-// be, or memory cannot be had. Never reads past the announced length.
+// job. The reply's text up to its first zero byte, or nothing when either
+// call reports a failure, the library announces no length, a length beyond
+// what a reply can sensibly be, or memory cannot be had. Never reads past the announced length.
 std::optional<std::string> FetchWallPolygonReply(int job, const std::string& request);
 
 // A job that ends when this goes, or earlier with End; never twice.

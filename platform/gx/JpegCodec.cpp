@@ -25,13 +25,18 @@ extern "C" void ErrorExit(j_common_ptr info)
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings are not printed. A stream that ends early is padded by the
-// library with a warning and would decode as a grey-filled picture; a file
-// cut short is no picture, so that warning ends the call as an error.
-// Other warnings (stray bytes, a corrupt but decodable stream) still decode.
+// Warnings are not printed. A stream that ends early, or whose data is
+// corrupt, is padded or patched by the library with a warning and would
+// decode as a partly grey picture (a file cut short and closed with an end
+// marker looks whole otherwise); such a file is no picture, so those
+// warnings end the call as an error. Only the warnings that tell of nothing
+// missing or broken in the pixels (an unknown JFIF revision, an unknown
+// Adobe colour transform) still decode.
+bool PicturesSurvive(int code) { return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM; }
+
 extern "C" void EmitMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && !PicturesSurvive(info->err->msg_code))
         ErrorExit(info);
 }
 

@@ -28,8 +28,9 @@ constexpr std::uint64_t MaxPixelCount = 64ull * 1024 * 1024;
 
 // Decodes a whole JPEG stream (grey or colour, turned into RGB). False, with
 // `out` untouched and the library's message in `error` when given, for
-// anything that is not a complete, readable JPEG picture: empty, cut short,
-// not a JPEG, too large.
+// anything that is not a complete, readable JPEG picture: empty, cut short
+// (even when closed with an end marker), corrupt data, not a JPEG, too
+// large.
 bool Decode(const std::uint8_t* data, std::size_t size, Pixels& out, std::string* error = nullptr);
 
 // Encodes RGB pixels (or grey ones, one byte a pixel, when `grey`) as a

@@ -4,7 +4,9 @@
 // line, to the file named by VOMDIX_REQUEST_LOG. VOMDIX_REPLY_LENGTH, when
 // set, is the length the length query answers instead of the file's size
 // (negative, 0, or more than the file holds); the fetch then writes at most
-// that many of the file's bytes.
+// that many of the file's bytes. VOMDIX_FAIL_CALL, "length" or "fetch",
+// makes that call of the two answer a failure after doing its work as
+// usual (the length stored, the bytes written).
 #define VOMDIX_BUILDING
 #include "platform/vomdix/VOMDIX.hpp"
 #include "platform/vomdix/EntryPoints.hpp"
@@ -48,19 +50,29 @@ void LogRequest(const char* request)
     }
 }
 
+// The answer of a polygon call that did its work: a failure when the test
+// asked for one of this call.
+int PolygonCallResult(bool lengthQuery)
+{
+    const char* failing = std::getenv("VOMDIX_FAIL_CALL");
+    if (failing != nullptr && std::strcmp(failing, lengthQuery ? "length" : "fetch") == 0)
+        return VOMDIX_InternalError;
+    return VOMDIX_Ok;
+}
+
 struct ScriptedLibrary {
     static void Received(const char* request) { LogRequest(request); }
     static std::string Reply(const char*) { return ReplyBytes(); }
     static int Announce(const std::string& reply, int& length)
     {
         length = AnnouncedLength(reply);
-        return VOMDIX_Ok;
+        return PolygonCallResult(true);
     }
     static int Fetch(const std::string& reply, char* buffer, int length)
     {
         if (length > 0)
             std::memcpy(buffer, reply.data(), std::min(reply.size(), static_cast<size_t>(length)));
-        return VOMDIX_Ok;
+        return PolygonCallResult(false);
     }
 };
 

@@ -78,6 +78,10 @@ GSErrCode RequestHandlers::SAVE(const API_FileSavePars* file, const API_SavePars
     std::vector<std::uint8_t> bytes;
     if (!GX::Jpeg::Encode(pixels, false, 85, bytes))
         return APIERR_GENERAL;
+    if (host.view.cutPicturesShort) {
+        bytes.resize(bytes.size() / 2);
+        bytes.insert(bytes.end(), {0xFF, 0xD9});
+    }
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) ||

@@ -65,6 +65,9 @@ public:
     std::vector<SavedPicture> pictures;
     // Every box the view was zoomed to, in order (the last is `zoom`).
     std::vector<API_Box> zooms;
+    // A save writes the first half of the picture's bytes, closed with the
+    // JPEG end marker, as a save cut short may leave a file that looks whole.
+    bool cutPicturesShort = false;
     // The highlighted elements with their colours: the last 'HGEL' replaces
     // the highlight.
     std::vector<std::pair<API_Guid, API_RGBAColor>> highlight;

@@ -197,6 +197,75 @@ TEST_F(EntryPointsTest, UnloadAfterFreeDataIsQuiet)
     EXPECT_TRUE(host->recorder.debugLines.empty());
 }
 
+// What the add-on gives back at unload, the palette object once the user
+// opened it, goes inside the free-data entry, whatever fails there: the
+// host's unregistering or memory. The entry answers 0, the palette is gone
+// before the library is detached, and nothing escapes or leaks; the
+// library's detach has nothing left to do but close its resources.
+TEST(FreeDataTest, ThePaletteGoesInsideTheEntryWhateverFails)
+{
+    struct Case {
+        const char* what;
+        bool opened;
+        bool unregisterFails;
+        bool allocationFails;
+    } cases[] = {
+        {"palette never opened", false, false, false},
+        {"palette opened", true, false, false},
+        {"palette opened, unregistering fails", true, true, false},
+        {"palette opened, memory runs out", true, false, true},
+        {"palette never opened, unregistering fails", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Int64 handles = GS::LiveMemoryHandleCount();
+        {
+            SimHost::Host host;
+            std::string error;
+            ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
+            ASSERT_TRUE(host.session.StartAddOn());
+            if (c.opened) {
+                ASSERT_EQ(host.user.RunMenuCommand(32510, 1), NoError);
+            }
+            ASSERT_EQ(DG::UserInput::Palettes().size(), c.opened ? 1u : 0u);
+            if (c.unregisterFails)
+                host.faultPlan.FailSlot(HostSlot::UnregisterPalette, static_cast<GSErrCode>(0x81060310));
+            if (c.allocationFails)
+                GS::FailNthAllocation(1);
+            EXPECT_EQ(host.session.Entry().freeData(), NoError);
+            GS::FailNthAllocation(0);
+            EXPECT_TRUE(DG::UserInput::Palettes().empty()) << "the palette outlived the free-data entry";
+            host.session.UnloadAddOn(false);
+            EXPECT_TRUE(host.recorder.debugLines.empty());
+            for (const auto& f : host.recorder.faults)
+                ADD_FAILURE() << "add-on fault: " << f.what;
+        }
+        EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "leaked";
+    }
+}
+
+// A host that drops the add-on without the free-data entry, with memory
+// running out at that moment: the abnormal-termination line is still
+// written (it takes no memory), the palette goes, the host lives on.
+TEST(FreeDataTest, DroppedWithoutFreeDataWhileMemoryRunsOut)
+{
+    const Int64 handles = GS::LiveMemoryHandleCount();
+    {
+        SimHost::Host host;
+        std::string error;
+        ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
+        ASSERT_TRUE(host.session.StartAddOn());
+        ASSERT_EQ(host.user.RunMenuCommand(32510, 1), NoError);
+        GS::FailNthAllocation(1);
+        host.session.UnloadAddOn(false);
+        GS::FailNthAllocation(0);
+        ASSERT_EQ(host.recorder.debugLines.size(), 1u);
+        EXPECT_EQ(host.recorder.debugLines[0], std::string("Abnormal add-on termination (\"") + ADDON_PATH + "\")");
+        EXPECT_TRUE(DG::UserInput::Palettes().empty());
+    }
+    EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "leaked";
+}
+
 TEST_F(EntryPointsTest, OtherHostVersionIsRefusedNamingBoth)
 {
     std::string error;

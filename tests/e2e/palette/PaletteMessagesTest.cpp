@@ -143,19 +143,28 @@ TEST_F(PaletteMessagesTest, PaletteAsCreated)
     }
 }
 
-// The free-data entry leaves the palette alone; the palette goes with the
-// library when it is unloaded rather than staying in DG without its code.
-TEST_F(PaletteMessagesTest, PaletteOutlivesFreeDataButNotTheLibrary)
+// The free-data entry deletes the palette object after unregistering it,
+// inside the guarded entry; a host that drops the add-on without that call
+// has the palette go with the library, rather than stay in DG without its
+// code.
+TEST_F(PaletteMessagesTest, PaletteGoesInFreeDataOrWithTheLibrary)
 {
-    ASSERT_TRUE(Start());
-    OpenFromMenu();
-    EXPECT_EQ(host->session.Entry().freeData(), NoError);
-    EXPECT_TRUE(host->session.palettes.empty()) << "unregistered";
-    ASSERT_EQ(DG::UserInput::Palettes().size(), 1u);
-    EXPECT_TRUE(DG::UserInput::Palettes()[0]->IsVisible());
-    host->session.UnloadAddOn(false);
-    EXPECT_TRUE(DG::UserInput::Palettes().empty());
-    EXPECT_TRUE(host->recorder.debugLines.empty()) << "the free-data entry did run";
+    for (bool freeData : {true, false}) {
+        SCOPED_TRACE(freeData ? "free data called" : "dropped without free data");
+        host.reset();
+        host = std::make_unique<SimHost::Host>();
+        ASSERT_TRUE(Start());
+        OpenFromMenu();
+        ASSERT_EQ(DG::UserInput::Palettes().size(), 1u);
+        if (freeData) {
+            EXPECT_EQ(host->session.Entry().freeData(), NoError);
+            EXPECT_TRUE(host->session.palettes.empty()) << "unregistered";
+            EXPECT_TRUE(DG::UserInput::Palettes().empty());
+        }
+        host->session.UnloadAddOn(false);
+        EXPECT_TRUE(DG::UserInput::Palettes().empty());
+        EXPECT_EQ(host->recorder.debugLines.empty(), freeData) << "the abnormal-termination line";
+    }
 }
 
 TEST_F(PaletteMessagesTest, ReportShowsThePaletteAsTheAddOnLeftIt)

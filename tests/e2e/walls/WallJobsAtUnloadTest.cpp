@@ -1,8 +1,9 @@
 // When the add-on goes, the host accounts for the wall-geometry jobs of its
 // run. The Wall command ends every job it begins, whatever the library
-// beside the add-on answers (a face, an answer it cannot read) or with the
-// build's own library: no fault at unload. A job the run left open is the
-// add-on's fault.
+// beside the add-on answers (a face, an answer it cannot read, a call it
+// reports as failed) or with the build's own library: no fault at unload.
+// A job the run left open is the add-on's fault. A face from a call the
+// library reports as failed is none: the wall gets no object.
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "platform/vomdix/JobLedger.hpp"
 #include "tests/e2e/walls/PlacingTestSupport.hpp"
@@ -23,13 +24,17 @@ TEST_F(WallJobsAtUnloadTest, EveryJobOfTheWallCommandIsEndedAndOneLeftOpenIsAFau
         const char* name;
         bool scriptedLibrary;
         std::string reply;
+        const char* failingCall;
+        bool placed;
         bool leaveJobOpen;
         std::vector<std::string> faults;
     } cases[] = {
-        {"the library answers a face", true, face, false, {}},
-        {"the library's answer is unreadable", true, "{\"polygons\":[{", false, {}},
-        {"the build's own library", false, "", false, {}},
-        {"a job left open", false, "", true, {"wall-geometry jobs never ended: 1"}},
+        {"the library answers a face", true, face, nullptr, true, false, {}},
+        {"the library's answer is unreadable", true, "{\"polygons\":[{", nullptr, false, false, {}},
+        {"the library reports the length query failed", true, face, "length", false, false, {}},
+        {"the library reports the fetch failed", true, face, "fetch", false, false, {}},
+        {"the build's own library", false, "", nullptr, true, false, {}},
+        {"a job left open", false, "", nullptr, true, true, {"wall-geometry jobs never ended: 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,6 +48,8 @@ TEST_F(WallJobsAtUnloadTest, EveryJobOfTheWallCommandIsEndedAndOneLeftOpenIsAFau
             std::ofstream(folder + "/reply.json") << c.reply;
             setenv("VOMDIX_REPLY_FILE", (folder + "/reply.json").c_str(), 1);
             unsetenv("VOMDIX_REPLY_LENGTH");
+            if (c.failingCall != nullptr)
+                setenv("VOMDIX_FAIL_CALL", c.failingCall, 1);
         }
         std::string error;
         ASSERT_TRUE(host->session.LoadAddOn(host->session.addOnFolder->AddOnPath(), error)) << error;
@@ -61,10 +68,18 @@ TEST_F(WallJobsAtUnloadTest, EveryJobOfTheWallCommandIsEndedAndOneLeftOpenIsAFau
         const VOMDIX::JobCounts counts = VOMDIX::GetJobCounts();
         EXPECT_GT(counts.begun, 0) << "the command ran no wall-geometry job";
         EXPECT_EQ(counts.ended, counts.begun);
+        size_t objects = 0;
+        for (const SimHost::Element& e : host->model.Elements())
+            objects += e.type == API_ObjectID ? 1 : 0;
+        EXPECT_EQ(objects, c.placed ? 1u : 0u);
+        // One step either way; a wall without a face is named to the user.
+        EXPECT_EQ(host->undo.steps.size(), 1u);
+        EXPECT_EQ(host->recorder.alerts.size(), c.placed ? 0u : 1u);
 
         const Int32 job = c.leaveJobOpen ? VOMDIX::LedgerBeginJob() : 0;
         host->session.UnloadAddOn(true);
         unsetenv("VOMDIX_REPLY_FILE");
+        unsetenv("VOMDIX_FAIL_CALL");
         std::vector<std::string> faults;
         for (const auto& f : host->recorder.faults)
             faults.push_back(f.what);

@@ -2,6 +2,7 @@
 // list view may meet in the host's temporary folder.
 #include "platform/gx/GXImage.hpp"
 #include "platform/gx/JpegCodec.hpp"
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -53,6 +54,33 @@ std::vector<std::uint8_t> EncodeOrFail(const GX::Jpeg::Pixels& pixels, bool grey
     return bytes;
 }
 
+// A picture of many colours, whose pixel data fills most of its stream.
+GX::Jpeg::Pixels ManyColours(std::uint32_t width, std::uint32_t height)
+{
+    GX::Jpeg::Pixels p;
+    p.width = width;
+    p.height = height;
+    for (std::uint32_t i = 0; i < width * height; ++i)
+        p.rgb.insert(p.rgb.end(), {std::uint8_t(i % 255), std::uint8_t(i * 7 % 255), std::uint8_t(i * 13 % 251)});
+    return p;
+}
+
+// The first `keep` bytes of a JPEG stream closed with the end marker FF D9.
+std::vector<std::uint8_t> CutAndClosed(const std::vector<std::uint8_t>& jpeg, std::size_t keep)
+{
+    std::vector<std::uint8_t> bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep));
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+// A whole stream with bytes that belong to nothing before its end marker.
+std::vector<std::uint8_t> StrayBytesBeforeEnd(const std::vector<std::uint8_t>& jpeg)
+{
+    std::vector<std::uint8_t> bytes(jpeg.begin(), jpeg.end() - 2);
+    bytes.insert(bytes.end(), {0x12, 0x34, 0x56, 0xFF, 0xD9});
+    return bytes;
+}
+
 TEST_F(PictureFolder, ReadsAJpegFileWithItsSizeAndColours)
 {
     const std::string path = Write("a.jpg", EncodeOrFail(TwoColours(40, 24)));
@@ -94,6 +122,8 @@ TEST_F(PictureFolder, AFileThatIsNoWholePictureGivesAnEmptyImage)
 {
     const std::vector<std::uint8_t> good = EncodeOrFail(TwoColours(64, 64));
     ASSERT_GT(good.size(), 400u);
+    const std::vector<std::uint8_t> varied = EncodeOrFail(ManyColours(64, 64));
+    ASSERT_GT(varied.size(), 4000u) << "the cuts would fall into the header";
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -105,6 +135,11 @@ TEST_F(PictureFolder, AFileThatIsNoWholePictureGivesAnEmptyImage)
         {"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 100)},
         {"cut in the data", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
         {"end marker missing", std::vector<std::uint8_t>(good.begin(), good.end() - 2)},
+        // Closed with an end marker, it still lacks half its data: the
+        // library would fill the rest with grey.
+        {"cut in the data, end marker appended", CutAndClosed(varied, varied.size() / 2)},
+        {"cut just before its end, end marker appended", CutAndClosed(varied, varied.size() - 12)},
+        {"stray bytes before the end marker", StrayBytesBeforeEnd(good)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

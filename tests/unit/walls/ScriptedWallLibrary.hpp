@@ -23,12 +23,14 @@ public:
         setenv("VOMDIX_REPLY_FILE", replyFile.c_str(), 1);
         setenv("VOMDIX_REQUEST_LOG", logFile.c_str(), 1);
         unsetenv("VOMDIX_REPLY_LENGTH");
+        unsetenv("VOMDIX_FAIL_CALL");
     }
     ~ScriptedWallLibrary()
     {
         unsetenv("VOMDIX_REPLY_FILE");
         unsetenv("VOMDIX_REQUEST_LOG");
         unsetenv("VOMDIX_REPLY_LENGTH");
+        unsetenv("VOMDIX_FAIL_CALL");
         std::remove(replyFile.c_str());
         std::remove(logFile.c_str());
     }
@@ -47,11 +49,21 @@ public:
         else
             unsetenv("VOMDIX_REPLY_LENGTH");
     }
+    // The polygon call ("length" or "fetch") that answers a failure after
+    // doing its work; null: none.
+    void FailCall(const char* call)
+    {
+        if (call != nullptr)
+            setenv("VOMDIX_FAIL_CALL", call, 1);
+        else
+            unsetenv("VOMDIX_FAIL_CALL");
+    }
     std::string Requests() const
     {
         std::ifstream in(logFile, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    const std::string& LogFile() const { return logFile; }
     // Every job begun since the last check ended exactly once.
     void ExpectJobsEndedOnce(Int64 jobs) const
     {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,6 +166,8 @@ struct PickHost {
     std::vector<std::vector<API_RubberLineType>> drawnPerPosition;
     std::vector<API_Box> zooms;
     int highlights = 0, outlineDisposals = 0;
+    std::string failing;  // "element", "memo" or "outline": that read fails
+    int inputs = 0;
 };
 PickHost* g_pick = nullptr;
 
@@ -185,6 +188,8 @@ template <typename T> T** HandleOf(const std::vector<T>& items)
 
 GSErrCode PickGetElement(HostToken, API_Element* e)
 {
+    if (g_pick->failing == "element")
+        return APIERR_GENERAL;
     const API_Element* found = FindPicked(e->header.guid);
     if (found == nullptr)
         return APIERR_BADID;
@@ -193,6 +198,8 @@ GSErrCode PickGetElement(HostToken, API_Element* e)
 }
 GSErrCode PickGetOutline(HostToken, API_Guid g, API_ElemTypeID, API_ElementOutline* outline)
 {
+    if (g_pick->failing == "outline")
+        return APIERR_MEMFULL;
     const size_t i = g.time_low - 1;
     outline->coords = HandleOf(g_pick->outlines[i]);
     outline->pends = HandleOf(g_pick->ends[i]);
@@ -211,6 +218,8 @@ GSErrCode PickDisposeOutline(API_ElementOutline* outline)
 }
 GSErrCode PickGetMemo(HostToken, API_Guid g, API_ElementMemo* memo, UInt64)
 {
+    if (g_pick->failing == "memo")
+        return APIERR_MEMFULL;
     const size_t i = g.time_low - 1;
     memo->coords = HandleOf(g_pick->outlines[i]);
     memo->pends = HandleOf(g_pick->ends[i]);
@@ -239,6 +248,7 @@ GSErrCode PickInterface(HostToken, API_RequestCode code, void* par1, void* par2,
     if (code == RequestCode("IPOI")) {
         auto* point = static_cast<API_GetPointType*>(par1);
         auto* feedback = reinterpret_cast<APIRubberLineInfoProc*>(par2);
+        ++g_pick->inputs;
         EXPECT_TRUE(point->changePlane);
         for (Int32 c : point->cursorCodes)
             EXPECT_EQ(c, 36);
@@ -319,7 +329,7 @@ protected:
             const std::vector<API_Coord3D> path = host.path;
             host.path.clear();
             API_Sector side{};
-            ASSERT_EQ(PickWallSide(wall, side), NoError);
+            ASSERT_EQ(PickWallSide(wall, side), PickResult::Picked);
             host.path = path;
             const bool same = (std::fabs(side.c1.y - line.c1.y) < 1e-9 && std::fabs(side.c2.y - line.c2.y) < 1e-9) ||
                               (std::fabs(side.c1.y - line.c2.y) < 1e-9 && std::fabs(side.c2.y - line.c1.y) < 1e-9);
@@ -338,7 +348,7 @@ TEST_F(PickTest, WallSideWithRubberLineZoomAndHighlight)
     host.path = {{5, 0.05, 1.5}, {5, 0.29, 1.5}, {2, -3, 0}};
     host.click = {5, 0.05};
     API_Sector side{};
-    ASSERT_EQ(PickWallSide(wall, side), NoError);
+    ASSERT_EQ(PickWallSide(wall, side), PickResult::Picked);
     ExpectSector(side, {10, 0}, {0, 0});
     ASSERT_EQ(host.zooms.size(), 1u);
     EXPECT_EQ(host.zooms[0].xMin, -1);
@@ -369,7 +379,7 @@ TEST_F(PickTest, ExampleOutlineClicksNearEachSideAndMidway)
         host.drawnPerPosition.clear();
         host.click = c.click;
         API_Sector side{};
-        ASSERT_EQ(PickWallSide(wall, side), NoError);
+        ASSERT_EQ(PickWallSide(wall, side), PickResult::Picked);
         ExpectSector(side, c.expected.c1, c.expected.c2);
         ExpectRubberLineMatchesPick(wall);
     }
@@ -385,19 +395,22 @@ TEST_F(PickTest, JoinedWallsSidesComeFromTheirOwnReferenceLine)
     // The first pick after loading: the first wall's own sides, not zeros.
     host.click = {5, 0.25};
     API_Sector side{};
-    ASSERT_EQ(PickWallSide(first, side), NoError);
+    ASSERT_EQ(PickWallSide(first, side), PickResult::Picked);
     ExpectSector(side, {0, 0.3}, {10, 0.3});
     // Then the second wall: its sides, not the first wall's.
     host.click = {10.1, 3};
     host.path = {{10.1, 3, 0}, {9.9, 3, 0}};
-    ASSERT_EQ(PickWallSide(second, side), NoError);
+    ASSERT_EQ(PickWallSide(second, side), PickResult::Picked);
     ExpectSector(side, {10.15, 6}, {10.15, 0});
-    const WallSideCornersType& sides = WallSideCorners();
-    ExpectSector(sides.a, {10.15, 0}, {10.15, 6});
-    ExpectSector(sides.b, {9.85, 0}, {9.85, 6});
+    // The rubber line showed the second wall's sides, A on the right, B on
+    // the left; the pick's state is cleared once it ends.
     ASSERT_EQ(host.drawnPerPosition.size(), 2u);
     EXPECT_EQ(host.drawnPerPosition[0][0].c1.x, 10.15);
+    EXPECT_EQ(host.drawnPerPosition[0][0].c2.y, 6);
     EXPECT_EQ(host.drawnPerPosition[1][0].c1.x, 9.85);
+    const WallSideCornersType& sides = WallSideCorners();
+    ExpectSector(sides.a, {0, 0}, {0, 0});
+    ExpectSector(sides.b, {0, 0}, {0, 0});
 }
 
 TEST_F(PickTest, CancelledInputPicksNothing)
@@ -405,8 +418,49 @@ TEST_F(PickTest, CancelledInputPicksNothing)
     const API_Guid wall = AddWall(StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false), {{0, 0}, {10, 0}, {10, 0.3}, {0, 0.3}});
     host.cancel = true;
     API_Sector side = {{1, 2}, {3, 4}};
-    EXPECT_EQ(PickWallSide(wall, side), APIERR_CANCEL);
+    EXPECT_EQ(PickWallSide(wall, side), PickResult::Cancelled);
     ExpectSector(side, {1, 2}, {3, 4});
+}
+
+// A read that fails ends the element's pick before the view zooms or the
+// user is asked: nothing is picked on a record or outline that was not
+// read, and the pick leaves no state behind for the rubber line.
+TEST_F(PickTest, FailedReadEndsThePickBeforeZoomAndInput)
+{
+    const API_Guid wall = AddWall(StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false), {{0, 0}, {10, 0}, {10, 0.3}, {0, 0.3}});
+    API_Element slab;
+    std::memset(static_cast<void*>(&slab), 0, sizeof slab);
+    slab.header.typeID = API_SlabID;
+    slab.header.guid.time_low = 2;
+    slab.slab.poly.nCoords = 5;
+    host.elements.push_back(slab);
+    host.outlines.push_back({{0, 0}, {0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 0}});
+    host.ends.push_back({0, 5});
+    struct Case {
+        const char* failing;
+        bool wallPick;
+        bool zoomed;
+    } cases[] = {
+        {"element", true, false}, {"outline", true, true}, {"element", false, false}, {"memo", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wallPick ? "wall, " : "slab, ") + c.failing);
+        host.failing = c.failing;
+        host.zooms.clear();
+        host.inputs = 0;
+        host.click = {5, 0.05};
+        WallSideCorners() = {{{1, 1}, {2, 1}}, {{1, 2}, {2, 2}}};
+        API_Sector picked = {{1, 2}, {3, 4}};
+        const PickResult result = c.wallPick ? PickWallSide(wall, picked) : PickSlabEdge(slab.header.guid, picked);
+        EXPECT_EQ(result, PickResult::Failed);
+        EXPECT_EQ(host.inputs, 0);
+        EXPECT_EQ(host.zooms.size(), c.zoomed ? 1u : 0u);
+        ExpectSector(picked, {1, 2}, {3, 4});
+        ExpectSector(WallSideCorners().a, {0, 0}, {0, 0});
+        ExpectSector(WallSideCorners().b, {0, 0}, {0, 0});
+        EXPECT_TRUE(SlabEdgeList().IsEmpty());
+    }
+    host.failing.clear();
 }
 
 TEST_F(PickTest, SlabEdgeIncludingTheHolesConnectingEdge)
@@ -438,7 +492,7 @@ TEST_F(PickTest, SlabEdgeIncludingTheHolesConnectingEdge)
         host.path = {{c.click.x, c.click.y, 0.5}};
         host.drawnPerPosition.clear();
         API_Sector edge{};
-        ASSERT_EQ(PickSlabEdge(slab.header.guid, edge), NoError);
+        ASSERT_EQ(PickSlabEdge(slab.header.guid, edge), PickResult::Picked);
         ExpectSector(edge, c.edge.c1, c.edge.c2);
         // The rubber line at the click's position is the edge picked.
         ASSERT_EQ(host.drawnPerPosition.size(), 1u);

@@ -5,6 +5,8 @@
 #include "tests/unit/walls/ScriptedWallLibrary.hpp"
 #include "addon/walls/WallFacePolygon.hpp"
 #include "addon/walls/WallGeometryJob.hpp"
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 // This file is compiled in one unit with other test files; its helpers
@@ -239,6 +241,36 @@ TEST_F(WallFacePolygonTest, UntrustedRepliesLeaveThePolygonAlone)
         library.ExpectJobsEndedOnce(1);
         EXPECT_EQ(out.contour.GetSize(), 4u);
     }
+}
+
+// The library's own answer decides: a call it reports as failed is no
+// reply, whatever it left in the length or wrote into the buffer; the
+// fetch is not even made after a failed length query.
+TEST_F(WallFacePolygonTest, ReplyOnlyFromCallsTheLibraryReportsDone)
+{
+    const std::string good = Reply({Polygon({Loop(Rect)})});
+    struct Case {
+        const char* failing;
+        bool reply;
+        size_t requests;
+    } cases[] = {{nullptr, true, 2}, {"length", false, 1}, {"fetch", false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing == nullptr ? "none failing" : c.failing);
+        std::remove(library.LogFile().c_str());
+        library.Reply(good);
+        library.FailCall(c.failing);
+        const std::optional<std::string> text = FetchWallPolygonReply(BeginWallGeometryJob(), "{}");
+        library.ExpectJobsEndedOnce(1);
+        EXPECT_EQ(text.has_value(), c.reply);
+        EXPECT_EQ(text.value_or(""), c.reply ? good : "");
+        const std::string requests = library.Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), '\n'), static_cast<std::ptrdiff_t>(c.requests));
+        SegmentedPolygon out;
+        GetWallFacePolygon("{}", true, out, BeginWallGeometryJob(), Straight, {0, 0}, {4, 0}, false);
+        library.ExpectJobsEndedOnce(1);
+        EXPECT_EQ(out.contour.GetSize(), c.reply ? 4u : 0u);
+    }
+    library.FailCall(nullptr);
 }
 
 // The sender: the description marked internal goes to the library in a job
