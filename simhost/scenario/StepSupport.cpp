@@ -144,7 +144,7 @@ EntryRef ReadEntry(const JsonObject& step)
     else if (step.Integer("entry") < 0)
         step.Fail("entry", "'" + step.PathOf("entry") + "' counts entries from 0");
     else
-        ref.index = static_cast<USize>(step.IntegerIn("entry", 0, 0, 2147483647));
+        ref.index = static_cast<USize>(step.IntegerIn("entry", 0, 0, PaletteEntryCount - 1));
     return ref;
 }
 
