@@ -229,7 +229,11 @@ JsonDocument JsonDocument::Load(const std::string& path)
         throw ScenarioError(path, 0, "is not a regular file, not a scenario file");
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
-    if (!f || !(ss << f.rdbuf()) || f.bad())
+    // An empty file inserts nothing, which fails the stream it goes to:
+    // the file's own stream tells whether it was read.
+    if (f)
+        ss << f.rdbuf();
+    if (!f || f.bad())
         throw ScenarioError(path, 0, "cannot read the scenario file");
     return Parse(path, ss.str());
 }
