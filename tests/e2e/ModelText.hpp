@@ -1,10 +1,11 @@
 // The model of a stand-in host as comparable text, and the alerts the user
 // saw: what the fault sweeps compare a run by.
 //
-// Models are compared as text (ModelText): every element with its part,
-// layer, story, group, database, user data and links, the layers, the
-// selection and the detail drawings. Elements and detail drawings made
-// during the command get labels in the order they were made ("new#1", ...)
+// Models are compared as text (ModelText): each database's element counts,
+// then every element of every database with its part, layer, story, group,
+// database, user data and links, the layers, the selection and the detail
+// drawings. Elements and detail drawings made during the command get
+// labels in the order they were made ("new#1", ...)
 // instead of their GUIDs, since a run that failed half way and was taken
 // back has used GUIDs that the fault-free run gives to its own elements.
 #pragma once
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -113,10 +115,48 @@ inline void Part(std::ostream& out, const SimHost::Element& e)
 
 // The model as comparable text; `known` are the GUIDs that existed before
 // the command (null: every GUID is known).
+// One line per database (the floor plan, then each detail drawing in the
+// order it was made), counting its elements by type and its objects by
+// library part: a run that made a second drawing, or left a copy too many
+// in one, differs here at a glance, before the element lines say where.
+inline void DatabaseCounts(std::ostream& out, const SimHost::Model& model)
+{
+    std::vector<API_Guid> databases{API_Guid{}};
+    for (const SimHost::DetailDrawing& d : model.databases.details)
+        databases.push_back(d.id);
+    for (const SimHost::Element& e : model.Elements())
+        if (std::none_of(databases.begin(), databases.end(),
+                         [&e](const API_Guid& g) { return SimHost::GuidText(g) == SimHost::GuidText(e.database); }))
+            databases.push_back(e.database);  // an element in a database the model does not know
+    for (const API_Guid& database : databases) {
+        std::map<int, int> byType;
+        std::map<Int32, int> byPart;
+        int total = 0;
+        for (const SimHost::Element& e : model.Elements()) {
+            if (SimHost::GuidText(e.database) != SimHost::GuidText(database))
+                continue;
+            ++total;
+            ++byType[static_cast<int>(e.type)];
+            if (const auto* o = e.As<SimHost::ObjectPart>())
+                ++byPart[o->libInd];
+        }
+        out << "database " << SimHost::GuidText(database) << ": " << total << " elements";
+        for (const auto& t : byType)
+            out << ", type " << t.first << " x" << t.second;
+        for (const auto& p : byPart)
+            out << ", lib " << p.first << " x" << p.second;
+        out << "\n";
+    }
+    // The window shown is the user's; the host's suspend-groups mode is not
+    // the model's (a failed switch back is the host's and left out).
+    out << "current database " << SimHost::GuidText(model.currentDatabase) << " window " << model.databaseType << "\n";
+}
+
 inline std::string ModelText(const SimHost::Host& host, const std::set<std::string>* known)
 {
     const SimHost::Model& model = host.model;
     std::ostringstream out;
+    DatabaseCounts(out, model);
     for (const SimHost::Element& e : model.Elements()) {
         out << "element " << SimHost::GuidText(e.guid) << " type " << static_cast<int>(e.type) << " layer "
             << e.layer << " story " << e.story << " group " << SimHost::GuidText(e.groupGuid) << " database "

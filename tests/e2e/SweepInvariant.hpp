@@ -2,11 +2,19 @@
 //
 // "No crash, no leak" lets a zeroed write or a half-done command through,
 // so every run of the sweep is held to one invariant: after the command,
-// the model is either what the fault-free run left, or exactly what it was
-// before the command. A run whose model is neither must have told the user
-// (an alert), and a run whose model differs from the fault-free one must
-// not show the command's done message and must tell the user no more than
-// once. Models are compared as ModelText gives them.
+// the model, every database of it, is either what the fault-free run left,
+// or exactly what it was before the command. A run whose model differs from
+// the fault-free one must not show the command's done message and must
+// tell the user no more than once. Models are compared as ModelText gives
+// them.
+//
+// Keeping reinforcement in step is the one exception to all or nothing:
+// the user's own change stands whatever the add-on does with it, and each
+// object the add-on keeps in step is updated or left alone on its own. A
+// sweep of such a change sets `eachElement`: every element (and every
+// link, layer, detail drawing and the selection) must then be as the
+// fault-free run left it or as it was before, and a run that left any of
+// them as before must have told the user.
 #pragma once
 #include "tests/e2e/ModelText.hpp"
 #include "platform/gs/Memory.hpp"
@@ -14,7 +22,9 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +42,9 @@ struct SweepSetup {
     // walls' "a further layer?" 32520): shown on every run, they do not
     // count as telling the user. Dialogs never count as telling.
     std::vector<Int16> questions;
+    // Each element as the fault-free run left it or as it was, instead of
+    // the whole model one or the other (see above).
+    bool eachElement = false;
     Int64 limit = 1000;
     GSErrCode code = static_cast<GSErrCode>(0x81060310);
 };
@@ -41,14 +54,14 @@ struct Counts {
     Int64 asFaultFree = 0;   // model as the fault-free run left it
     Int64 backTold = 0;      // model as before, the user told
     Int64 backSilent = 0;    // model as before, nothing said
-    Int64 otherTold = 0;     // neither, the user told
+    Int64 mixedTold = 0;     // each element as fault-free or as before, the user told (eachElement only)
     Int64 broken = 0;        // runs that broke the invariant
 
     std::string Text() const
     {
         return std::to_string(runs) + " runs: " + std::to_string(asFaultFree) + " as fault-free, " +
                std::to_string(backTold) + " back to before and told, " + std::to_string(backSilent) +
-               " back to before silently, " + std::to_string(otherTold) + " other and told, " +
+               " back to before silently, " + std::to_string(mixedTold) + " each element one or the other and told, " +
                std::to_string(broken) + " broken";
     }
 };
@@ -61,6 +74,62 @@ inline bool ShowsDone(const std::vector<std::string>& alerts, size_t from, const
             if (!done.empty() && alerts[i].find(done) != std::string::npos)
                 return true;
     return false;
+}
+
+// A model text cut into its parts, keyed by what each part is about: an
+// element's block (its line and the indented lines under it), a link or
+// observer line by its element, a layer line by its index, a detail
+// drawing by its ID, and the selection and the current window as one part
+// each. The database counts are left out: they follow from the elements.
+inline std::map<std::string, std::string> PartsOf(const std::string& text)
+{
+    std::map<std::string, std::string> parts;
+    std::istringstream in(text);
+    std::string line, key;
+    while (std::getline(in, line)) {
+        if (line.rfind("  ", 0) == 0) {
+            if (!key.empty())
+                parts[key] += line + "\n";
+            continue;
+        }
+        const size_t word = line.find(' ');
+        const std::string kind = line.substr(0, word);
+        if (kind == "database") {
+            key.clear();
+            continue;
+        }
+        if (kind == "selected" || kind == "current")
+            key = kind;
+        else
+            key = line.substr(0, line.find_first_of(" :", word == std::string::npos ? line.size() : word + 1));
+        parts[key] += line + "\n";
+    }
+    return parts;
+}
+
+// Whether every part of `after` is as in `clean` or as in `before` (a part
+// missing counts as a value of its own); the first part that is neither
+// goes to `which`.
+inline bool EachPartOneOrTheOther(const std::string& clean, const std::string& before, const std::string& after,
+                                  std::string& which)
+{
+    const auto c = PartsOf(clean), b = PartsOf(before), a = PartsOf(after);
+    std::set<std::string> keys;
+    for (const auto* m : {&c, &b, &a})
+        for (const auto& part : *m)
+            keys.insert(part.first);
+    auto value = [](const std::map<std::string, std::string>& m, const std::string& key) {
+        const auto at = m.find(key);
+        return at == m.end() ? std::string("<none>\n") : at->second;
+    };
+    for (const std::string& key : keys) {
+        const std::string got = value(a, key);
+        if (got != value(c, key) && got != value(b, key)) {
+            which = "  " + key + ": fault-free\n" + value(c, key) + "  before\n" + value(b, key) + "  got\n" + got;
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Run {
@@ -145,15 +214,28 @@ inline Counts SweepWithInvariant(const SweepSetup& setup)
             ++(told ? counts.backTold : counts.backSilent);
             continue;
         }
-        if (told) {
-            ++counts.otherTold;
+        if (setup.eachElement) {
+            std::string which;
+            if (!Detail::EachPartOneOrTheOther(clean.after, run.before, run.after, which)) {
+                ++counts.broken;
+                ADD_FAILURE() << label << ": a part of the model is neither as the fault-free run left it nor as it "
+                              << "was\n" << alerts << which;
+            } else if (!told) {
+                ++counts.broken;
+                ADD_FAILURE() << label << ": some of the model was left as it was, and the user was told nothing\n"
+                              << FirstDifference(clean.after, run.after);
+            } else {
+                ++counts.mixedTold;
+            }
             continue;
         }
+        // A message does not make a half-done command whole: the model must
+        // be one or the other.
         ++counts.broken;
-        ADD_FAILURE() << label << ": the model is neither the fault-free result nor as it was, and the user was "
-                      << "told nothing\n  against the fault-free run:\n"
-                      << FirstDifference(clean.after, run.after) << "  against the model before:\n"
-                      << FirstDifference(run.before, run.after);
+        ADD_FAILURE() << label << ": the model is neither the fault-free result nor as it was"
+                      << (told ? "" : ", and the user was told nothing") << "\n" << alerts
+                      << "  against the fault-free run:\n" << FirstDifference(clean.after, run.after)
+                      << "  against the model before:\n" << FirstDifference(run.before, run.after);
     }
     ADD_FAILURE() << "the command makes more than " << setup.limit << " host calls";
     return counts;

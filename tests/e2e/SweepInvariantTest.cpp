@@ -46,6 +46,17 @@ TEST_F(TwoHosts, WhatTheUserWouldSeeMakesModelsDiffer)
         {"a layer locked", [](SimHost::Host& h) { h.model.layers[1].locked = true; }},
         {"an element gone", [](SimHost::Host& h) { h.model.Remove(h.model.Elements().begin()->guid); }},
         {"the selection", [](SimHost::Host& h) { h.model.Select({h.model.Elements().begin()->guid}); }},
+        {"a second detail drawing, empty", [](SimHost::Host& h) {
+             h.model.databases.details.push_back({h.model.NewGuid(), 1, u"B1 beam", u""});
+         }},
+        {"a copy in a detail drawing", [](SimHost::Host& h) {
+             SimHost::DetailDrawing d{h.model.NewGuid(), 1, u"B1 beam", u""};
+             h.model.databases.details.push_back(d);
+             h.model.currentDatabase = d.id;
+             h.PlaceObject("rf_rebar").database = d.id;
+             h.model.currentDatabase = API_Guid{};
+         }},
+        {"the window shown", [](SimHost::Host& h) { h.model.databaseType = APIWind_DetailID; }},
     };
     for (const Case& c : cases) {
         SimHost::Host changed;
@@ -54,6 +65,36 @@ TEST_F(TwoHosts, WhatTheUserWouldSeeMakesModelsDiffer)
         c.change(changed);
         EXPECT_NE(SweepInvariant::ModelText(changed, &known), same) << c.what;
     }
+}
+
+// Keeping in step: each part of the model as the fault-free run left it or
+// as it was, but never a third value and never a part missing that both
+// runs kept.
+TEST(EachPartOneOrTheOther, TakesEitherSideOfEveryPartButNoThird)
+{
+    const std::string before = "database x: 2 elements\nelement A\n  at 1\nelement B\n  at 1\nlayer 1 \"a\"\n";
+    const std::string clean = "database x: 2 elements\nelement A\n  at 2\nelement B\n  at 2\nlayer 1 \"a\"\n";
+    struct Case {
+        const char* what;
+        std::string after;
+        bool holds;
+    } cases[] = {
+        {"A updated, B left", "element A\n  at 2\nelement B\n  at 1\nlayer 1 \"a\"\n", true},
+        {"A a third value", "element A\n  at 3\nelement B\n  at 2\nlayer 1 \"a\"\n", false},
+        {"B gone", "element A\n  at 2\nlayer 1 \"a\"\n", false},
+        {"an element neither run has", "element A\n  at 2\nelement B\n  at 2\nelement C\nlayer 1 \"a\"\n", false},
+        {"a layer changed", "element A\n  at 2\nelement B\n  at 2\nlayer 1 \"b\"\n", false},
+    };
+    for (const Case& c : cases) {
+        std::string which;
+        EXPECT_EQ(SweepInvariant::Detail::EachPartOneOrTheOther(clean, before, c.after, which), c.holds)
+            << c.what << "\n" << which;
+    }
+    // The fault-free run deleted B: a run that deleted it too holds.
+    std::string which;
+    EXPECT_TRUE(SweepInvariant::Detail::EachPartOneOrTheOther("element A\n  at 2\n", before,
+                                                              "element A\n  at 1\n", which))
+        << which;
 }
 
 }  // namespace

@@ -221,6 +221,8 @@ TEST(KeepingInStepSweepTest, EachChangeOfAReinforcedElement)
         SweepInvariant::SweepSetup setup;
         setup.prepare = [&](SimHost::Host& host) { r = PlaceEverything(host); };
         setup.command = [&](SimHost::Host& host) { c.change(host, r); };
+        // The user's change stands; each object follows it or is left as it was.
+        setup.eachElement = true;
         SweepInvariant::SweepChecked((std::string("keeping in step, ") + c.what).c_str(), setup);
     }
 }
