@@ -113,13 +113,10 @@ Ring BarLine(const ObjectPart& object)
 {
     const GdlParam* type = FindParam(object.params, "ironType");
     const GdlParam* data = FindParam(object.params, "ironData");
-    // The count is any number a parameter holds: bounded before it becomes
-    // a whole number.
-    const double count = Cell(type, 0, 2);
-    const Int32 n = count >= 1 ? static_cast<Int32>(std::min(count, 64.0)) : 1;
+    const Int32 n = std::max<Int32>(1, static_cast<Int32>(Cell(type, 0, 2)));
     Ring line{{0, 0}};
     const API_Coord turns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (Int32 k = 0; k < n; ++k) {
+    for (Int32 k = 0; k < n && k < 64; ++k) {
         const double length = Cell(data, 0, k);
         const API_Coord& at = line.back();
         line.push_back({at.x + turns[k % 4].x * length, at.y + turns[k % 4].y * length});
