@@ -183,6 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
                       3, "must be a whole number from -32768 to 32767"},
         MalformedCase{"compositeBeyondInt64", "{\n \"steps\": [\n  {\"do\": \"composite\", \"index\": 9223372036854775808}\n ]\n}\n",
                       3, "must be a whole number from 1 to 32767"},
+        MalformedCase{"segmentCountBeyondInt32",
+                      "{\"steps\": [\n {\"do\": \"place\", \"part\": \"rf_rebar\", \"params\": {\n  \"ironType\": {\"rows\": 2, \"cols\": 4, "
+                      "\"values\": [0, 1, 2, 0, 0, 1, 2147483648, 0]}}}]}\n",
+                      3, "'steps[0].params.ironType' row 2: the segment count 2147483648 is beyond the whole numbers"},
+        MalformedCase{"segmentCountBeyondInt64",
+                      "{\"steps\": [\n {\"do\": \"settingsDialog\", \"params\": {\n  \"ironType\": {\"rows\": 1, \"cols\": 3, "
+                      "\"values\": [0, 1, 9223372036854775808]}}}]}\n",
+                      3, "the segment count 9.22337203685478e+18 is beyond"},
+        MalformedCase{"segmentCountHugeNegative",
+                      "{\"steps\": [\n {\"do\": \"place\", \"part\": \"rf_stirrup\", \"params\": {\n  \"ironType\": {\"rows\": 1, \"cols\": 3, "
+                      "\"values\": [0, 1, -1e308]}}}]}\n",
+                      3, "the segment count -1e+308 is beyond"},
         MalformedCase{"numberGivenAsText", "{\n \"steps\": [\n  {\"do\": \"menu\", \"item\": \"NaN\"}\n ]\n}\n", 3,
                       "must be a number"},
         MalformedCase{"noTextForThisHost",
