@@ -206,7 +206,7 @@ JsonDocument JsonDocument::Parse(const std::string& file, const std::string& tex
         std::string near;
         int c = in.getc();
         if (c == -1)
-            throw ScenarioError(file, in.line(), "the file ends too early: a list, an object or a text is not closed");
+            throw ScenarioError(file, in.line(), "the file ends too early: a list, an object, a text or a value is not finished");
         for (int i = 0; i < 20 && c != -1 && c != '\n'; ++i, c = in.getc())
             near.push_back(static_cast<char>(c));
         throw ScenarioError(file, in.line(), "JSON syntax error near: " + near);

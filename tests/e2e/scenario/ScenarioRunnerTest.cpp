@@ -157,13 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "a text that is not valid UTF-8: byte 0xFF after \"ab\""},
         MalformedCase{"textOverlong", "{\n \"description\": \"\xc0\xaf\"\n}\n", 2, "not valid UTF-8: byte 0xC0"},
         MalformedCase{"textSurrogate", "{\n \"description\": \"\xed\xa0\x80\"\n}\n", 2, "not valid UTF-8: byte 0xED"},
+        MalformedCase{"textBeyondUnicode", "{\n \"description\": \"\xf4\x90\x80\x80\"\n}\n", 2, "not valid UTF-8: byte 0xF4"},
         MalformedCase{"keyNotUtf8", "{\n \"st\xe9ps\": []\n}\n", 2, "a key that is not valid UTF-8: byte 0xE9 after \"st\""},
         // The file itself: empty, ended too early, bytes that are no text
         // (shown escaped).
         MalformedCase{"empty", "", 0, "the scenario file is empty"},
         MalformedCase{"onlyWhiteSpace", "\n  \n", 0, "the scenario file holds only white space"},
         MalformedCase{"truncated", "{\n \"steps\": [\n  {\"do\": \"menu\",", 3,
-                      "the file ends too early: a list, an object or a text is not closed"},
+                      "the file ends too early: a list, an object, a text or a value is not finished"},
         MalformedCase{"truncatedText", "{\n \"description\": \"half", 2, "the file ends too early"},
         MalformedCase{"rawBytes", "{\n \"steps\": [\xfe\x01]\n}\n", 2, "JSON syntax error near: \\xFE\\x01]"},
         // Whole numbers out of their field's range, however written.
