@@ -133,7 +133,8 @@ TEST(HonestRunTest, APreferencesFileThatIsNotOneIsRefusedAndLeftAsItIs)
         int exitCode;
         const char* said;
     };
-    const std::string random("\x89\x01\xfe\x00\x17 armbrix", 15);
+    static const char bytes[] = "\x89\x01\xfe\x00\x17 armbrix";
+    const std::string random(bytes, sizeof bytes - 1);
     for (const Case& c : {Case{"none", "", false, 0, ""}, Case{"empty", "", true, 0, ""},
                           Case{"written", "armbrix-preferences 1\n256 22359 8\n0000000001000000\n", true, 0, ""},
                           Case{"randomBytes", random, true, 2, "is not a preferences file"},
