@@ -24,6 +24,7 @@ namespace {
 using SimHost::GdlParam;
 using SimHost::GdlParams;
 
+using GS::HalfPi;
 using GS::Pi;
 const double Slope = Pi / 6;
 
@@ -220,13 +221,13 @@ TEST_F(UpdateReinforcementTest, MovedWallTakesItsObjectsOnBothSidesAlong)
     // Both at the wall's bottom offset 0.4, the core 0.4 thick, upright
     // (ironAngleY 90 degrees), the face 6 x 3 in the object's frame.
     ASSERT_EQ(Param(Object(onB), "et_bSameDirection"), 1);
-    ExpectPlacement(onB, {10.03, 5}, Pi / 2, 0.4);
+    ExpectPlacement(onB, {10.03, 5}, HalfPi, 0.4);
     ExpectOutline(onB, {{0, 0}, {6, 0}, {6, 3}, {0, 3}});
-    ExpectPlacement(onA, {10.37, 11}, -Pi / 2, 0.4);
+    ExpectPlacement(onA, {10.37, 11}, -HalfPi, 0.4);
     ExpectOutline(onA, {{6, 0}, {6, 3}, {0, 3}, {0, 0}});
     for (const API_Guid& g : {onA, onB}) {
         EXPECT_NEAR(Param(Object(g), "et_thickness"), 0.4, 1e-12);
-        EXPECT_NEAR(Param(Object(g), "ironAngleY"), Pi / 2, 1e-12);
+        EXPECT_NEAR(Param(Object(g), "ironAngleY"), HalfPi, 1e-12);
     }
 
     const API_Guid freshA = PlaceOn(wall, Side(wall, true)).at(0);
@@ -269,6 +270,36 @@ TEST_F(UpdateReinforcementTest, WallSlantAndCurveDecideWhetherObjectsFollow)
     for (size_t i = 0; i < objects.size(); ++i) {
         EXPECT_EQ(Object(objects[i]).Object().level, before[i].Object().level);
         EXPECT_EQ(Coords(Object(objects[i])), Coords(before[i]));
+    }
+}
+
+// A curved wall counts as upright within a ten-thousandth of a radian of a
+// right angle, either way: its objects follow it; one that leans further,
+// even by a thousandth, keeps its objects as they are.
+TEST_F(UpdateReinforcementTest, CurvedWallFollowedOnlyWithinATenThousandthOfUpright)
+{
+    struct Case {
+        double lean;  // slant - pi/2
+        bool follows;
+    };
+    const Case cases[] = {{0, true},      {5e-5, true},    {-5e-5, true},  {2e-4, false},
+                          {-2e-4, false}, {1e-3, false},   {-1e-3, false}, {0.05, false}};
+    double y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("lean " + std::to_string(c.lean));
+        const API_Guid wall = AddWall({0, y}, {6, y}, Pi / 3);
+        y += 10;
+        const API_Guid object = PlaceOn(wall, Side(wall, true)).at(0);
+        const double levelBefore = Object(object).Object().level;
+        WallOf(wall).slantAlpha = Pi / 2 + c.lean;
+        WallOf(wall).slantBeta = Pi / 2 + c.lean;
+        WallOf(wall).slantCode = 2;
+        WallOf(wall).bottomOffset = 1.0;
+        host->recorder.callLog.clear();
+        Update(wall);
+        EXPECT_EQ(Calls("ChangeElement"), c.follows ? 1 : 0);
+        // Followed, the object stands at the wall's new bottom offset.
+        EXPECT_NEAR(Object(object).Object().level, c.follows ? 1.0 : levelBefore, 1e-9);
     }
 }
 
@@ -346,7 +377,7 @@ TEST_F(UpdateReinforcementTest, SlabObjectTakesTheOutlinesFirstEdgeWhateverEdgeW
     host->session.elementEventHandler = nullptr;
     EXPECT_TRUE(host->recorder.alerts.empty());
     const SimHost::Element& o = Object(object);
-    EXPECT_NEAR(o.Object().angle, Pi / 2, 1e-12);
+    EXPECT_NEAR(o.Object().angle, HalfPi, 1e-12);
     EXPECT_EQ(o.Object().pos.x, 2);
     EXPECT_EQ(o.Object().pos.y, 1);
     EXPECT_EQ(Param(o, "et_thickness"), 0.3);

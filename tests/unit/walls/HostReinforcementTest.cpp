@@ -1,9 +1,10 @@
 // One layer's object on a slab or a plane roof: position, angle, level,
 // outline and placement parameters, and the elements that get nothing.
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/services/GdlParams.hpp"
 #include "addon/walls/HostReinforcement.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -176,31 +177,27 @@ protected:
     {
         before = GS::LiveMemoryHandleCount();
         g_host = &host;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::GetElement>(table, &GetElement);
-        Set<HostSlot::GetMemo>(table, &GetMemo);
-        Set<HostSlot::DisposeMemo>(table, &DisposeMemo);
-        Set<HostSlot::GetConnectedElements>(table, &Connected);
-        Set<HostSlot::CreateElement>(table, &CreateElement);
-        Set<HostSlot::LinkElements>(table, &Succeed);
-        Set<HostSlot::AttachElementObserver>(table, &Observe);
-        Set<HostSlot::Utility>(table, &Utility);
-        Set<HostSlot::Report>(table, &Report);
-        Set<HostSlot::DecomposeElement>(table, &Decompose);
-        Set<HostSlot::SetUserData>(table, &SetUserData);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::GetElement>(&GetElement)
+            .Set<HostSlot::GetMemo>(&GetMemo)
+            .Set<HostSlot::DisposeMemo>(&DisposeMemo)
+            .Set<HostSlot::GetConnectedElements>(&Connected)
+            .Set<HostSlot::CreateElement>(&CreateElement)
+            .Set<HostSlot::LinkElements>(&Succeed)
+            .Set<HostSlot::AttachElementObserver>(&Observe)
+            .Set<HostSlot::Utility>(&Utility)
+            .Set<HostSlot::Report>(&Report)
+            .Set<HostSlot::DecomposeElement>(&Decompose)
+            .Set<HostSlot::SetUserData>(&SetUserData)
+            .Install();
         std::memset(static_cast<void*>(&objectTemplate), 0, sizeof objectTemplate);
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         g_host = nullptr;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
+    FakeHostTable table;
     PlacingResult Run(const API_Sector& sector = {{0, 0}, {0, 0}})
     {
         ParamsBuilder b;
@@ -233,7 +230,7 @@ TEST_F(HostReinforcementTest, SlabObjectAlongThePickedEdge)
         double angle;
         std::vector<double> coords;
     };
-    const double q = std::acos(-1.0) / 2;
+    const double q = GS::HalfPi;
     const Case cases[] = {
         {{{14, 20}, {14, 23}}, q, {0, 0, 0, 0, 0, -4, 0, 3, -4, 0, 3, 0, -1, 0, 0}},
         // A zero sector (a layer of the complex object) gives angle 0.
@@ -261,7 +258,7 @@ TEST_F(HostReinforcementTest, SlabObjectAlongThePickedEdge)
 
 TEST_F(HostReinforcementTest, PlaneRoofBySideFlag)
 {
-    const double a = std::acos(-1.0) / 6;  // 30 degrees
+    const double a = GS::Pi / 6;  // 30 degrees
     host.element.header.typeID = API_RoofID;
     host.element.roof.level = 3.0;
     host.element.roof.thickness = 0.25;
@@ -293,20 +290,20 @@ TEST_F(HostReinforcementTest, PlaneRoofBySideFlag)
 
 TEST_F(HostReinforcementTest, RoofOfSeveralPlanesGetsOneObjectPerPlaneWithItsPartId)
 {
-    const double a = std::acos(-1.0) / 6;
+    const double a = GS::Pi / 6;
     host.element.header.typeID = API_RoofID;
     host.element.roof.roofClass = 1;
     host.planes = {
         {{0, 0, 1}, a, {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
         // An upright plane has no true length across its pivot line.
-        {{0, 0, 2}, std::acos(-1.0) / 2, {{0, 4}, {10, 4}, {10, 8}, {0, 8}}},
+        {{0, 0, 2}, GS::HalfPi, {{0, 4}, {10, 4}, {10, 8}, {0, 8}}},
         {{3, 0, 7}, a, {{10, 0}, {10, 4}, {12, 4}}},
     };
     Run();
     ASSERT_EQ(host.placed.size(), 2u);
     EXPECT_EQ(host.userData, (std::vector<std::vector<Int32>>{{0, 0, 1}, {3, 0, 7}}));
     const Placed& second = host.placed[1];
-    EXPECT_DOUBLE_EQ(second.object.angle, std::acos(-1.0) / 2);
+    EXPECT_DOUBLE_EQ(second.object.angle, GS::HalfPi);
     EXPECT_DOUBLE_EQ(second.angleY, a);
     EXPECT_DOUBLE_EQ(second.thickness, 0.2);
     EXPECT_EQ(second.coords.size(), 12u);
@@ -341,7 +338,7 @@ TEST_F(HostReinforcementTest, ElementsThatGetNothing)
          {"GetMemo 1"}, none},
         {"collinear slab", API_SlabID, 0, {{0, 0}, {1, 0}, {2, 0}}, NoError, {"GetMemo 1"}, none},
         {"slab of two distinct points", API_SlabID, 0, {{0, 0}, {1, 0}, {0, 0}, {1, 0}}, NoError, {"GetMemo 1"}, none},
-        {"upright roof", API_RoofID, std::acos(-1.0) / 2, square, NoError, {"GetMemo 1", "GetConnectedElements 44"}, none},
+        {"upright roof", API_RoofID, GS::HalfPi, square, NoError, {"GetMemo 1", "GetConnectedElements 44"}, none},
         {"unreadable roof outline", API_RoofID, 0, square, APIERR_MEMFULL, {"GetMemo 1"}, failed},
     };
     for (const Case& c : cases) {
