@@ -10,14 +10,18 @@ void Usage(std::ostream& out, const char* program)
     out << "usage: " << program << " [--addon PATH] [--out DIR] [--prefs FILE] scenario.json\n"
         << "Plays the scenario against the add-on, prints the report and exits with\n"
         << "0 passed, 1 add-on faults or leaks, 2 scenario or command line refused or a\n"
-        << "file not written, 3 add-on missing or refused, 4 an expectation did not hold.\n"
+        << "file not written, 3 add-on missing or refused, 4 an expectation did not hold\n"
+        << "or an answer to a dialog, alert, file dialog or point input was not used\n"
+        << "(with a planned failure in the scenario unused answers are only listed).\n"
+        << "The scenario is a regular file of UTF-8 JSON; a key given twice is refused.\n"
         << "  --addon PATH  the add-on to load (default: the scenario's \"addOn\", else\n"
         << "                Armbrix" << HOST_VERSION << ".so beside this program)\n"
         << "  --out DIR     the folder for the run's files (plan.svg, the files chosen in\n"
         << "                file dialogs, temp/ with the saved pictures); made with its\n"
         << "                parents (default: the current folder; no plan.svg)\n"
         << "  --prefs FILE  keep the add-on's preferences in FILE between runs (default:\n"
-        << "                none kept, every run starts without stored preferences)\n"
+        << "                none kept, every run starts without stored preferences); a\n"
+        << "                FILE that is not a preferences file is refused and left alone\n"
         << "  --help        this text\n";
 }
 

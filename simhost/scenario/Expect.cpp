@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <optional>
@@ -618,7 +619,7 @@ Check ParseElementCount(const JsonObject& expect)
     const JsonObject sel = expect.Object("elements");
     sel.Only({"type", "part", "layer", "database"});
     const bool byLayer = sel.Has("layer"), byDatabase = sel.Has("database");
-    const Int64 layer = sel.Integer("layer");
+    const Int32 layer = ReadLayer(sel, "layer");
     const std::string database = byDatabase ? ReadHostText(sel, "database") : "";
     const bool hasType = sel.Has("type");
     const API_ElemTypeID type = hasType ? ElementType(sel, "type") : API_ObjectID;
@@ -1077,11 +1078,11 @@ Check ParseWindow(const JsonObject& expect)
 Check ParseLayerExpectation(const JsonObject& expect)
 {
     expect.Only({"layer", "locked", "hidden"});
-    const Int64 index = expect.Integer("layer");
+    const Int32 index = ReadLayer(expect, "layer");
     const bool byLocked = expect.Has("locked"), byHidden = expect.Has("hidden");
     const bool locked = expect.Bool("locked"), hidden = expect.Bool("hidden");
     return [=](const Host& host, RunContext&) -> Differences {
-        const auto layer = host.model.layers.find(static_cast<Int32>(index));
+        const auto layer = host.model.layers.find(index);
         if (layer == host.model.layers.end())
             return {"layer " + std::to_string(index) + ": the model has no such layer"};
         Differences out;
@@ -1093,6 +1094,58 @@ Check ParseLayerExpectation(const JsonObject& expect)
                           ", it is " + (layer->second.hidden ? "hidden" : "shown"));
         return out;
     };
+}
+
+// Whether the run wrote the file at `path` so far: the add-on opened it
+// for writing, the view saved a picture to it, or the host stored the
+// preferences in it.
+bool WrittenByTheRun(const Host& host, const std::string& path)
+{
+    std::vector<std::string> written = host.recorder.filesWritten;
+    for (const SavedPicture& picture : host.view.pictures)
+        written.push_back(picture.path);
+    if (host.preferences.Written())
+        written.push_back(host.preferences.File());
+    for (const std::string& w : written) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(w, path, ec) && !ec)
+            return true;
+    }
+    return false;
+}
+
+// The file's bytes, or its lines, against the expected ones.
+Differences CompareFile(const std::string& what, std::ifstream& in, bool byText, const std::string& text,
+                        const std::vector<std::string>& lines)
+{
+    std::stringstream content;
+    content << in.rdbuf();
+    const std::string found = content.str();
+    if (byText)
+        return found == text ? Differences{}
+                             : Differences{what + ": expected " + std::to_string(text.size()) + " bytes " +
+                                           Quoted(text) + ", found " + std::to_string(found.size()) + " bytes " +
+                                           Quoted(found)};
+    std::vector<std::string> foundLines;
+    for (size_t at = 0; at < found.size();) {
+        size_t end = found.find('\n', at);
+        std::string line = found.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        foundLines.push_back(line);
+        at = end == std::string::npos ? found.size() : end + 1;
+    }
+    Differences out;
+    for (USize i = 0; i < std::max(lines.size(), foundLines.size()) && out.size() < 5; ++i) {
+        const std::string e = i < lines.size() ? Quoted(lines[i]) : "no line";
+        const std::string f = i < foundLines.size() ? Quoted(foundLines[i]) : "no line";
+        if (e != f)
+            out.push_back(what + " line " + std::to_string(i + 1) + ": expected " + e + ", found " + f);
+    }
+    if (!out.empty() && lines.size() != foundLines.size())
+        out.push_back(what + ": expected " + std::to_string(lines.size()) + " lines, found " +
+                      std::to_string(foundLines.size()));
+    return out;
 }
 
 // "file": a file of the run, by its path in the out folder (or absolute),
@@ -1114,41 +1167,21 @@ Check ParseFile(const JsonObject& expect)
     for (USize i = 0; i < expect.Array("textLines").size(); ++i)
         lines.push_back(ReadHostText(expect, expect.PathOf("textLines") + "[" + std::to_string(i) + "]",
                                      expect.Array("textLines")[i]));
-    return [=](const Host&, RunContext& ctx) -> Differences {
+    return [=](const Host& host, RunContext& ctx) -> Differences {
         const std::string path = file[0] == '/' ? file : ctx.outDir + "/" + file;
         const std::string what = "file " + file;
         std::ifstream in(path, std::ios::binary);
+        // "Not written" is about this run: a file an earlier run left in the
+        // out folder is no file this run wrote. A difference in a file the
+        // run did not write says so.
+        const bool written = in && WrittenByTheRun(host, path);
         if (absent)
-            return in ? Differences{what + ": expected no such file, it was written"} : Differences{};
+            return written ? Differences{what + ": expected no such file, the run wrote it"} : Differences{};
         if (!in)
             return {what + ": expected it written, there is no such file (" + path + ")"};
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string found = content.str();
-        if (byText)
-            return found == text ? Differences{}
-                                 : Differences{what + ": expected " + std::to_string(text.size()) + " bytes " +
-                                               Quoted(text) + ", found " + std::to_string(found.size()) + " bytes " +
-                                               Quoted(found)};
-        std::vector<std::string> foundLines;
-        for (size_t at = 0; at < found.size();) {
-            size_t end = found.find('\n', at);
-            std::string line = found.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            foundLines.push_back(line);
-            at = end == std::string::npos ? found.size() : end + 1;
-        }
-        Differences out;
-        for (USize i = 0; i < std::max(lines.size(), foundLines.size()) && out.size() < 5; ++i) {
-            const std::string e = i < lines.size() ? Quoted(lines[i]) : "no line";
-            const std::string f = i < foundLines.size() ? Quoted(foundLines[i]) : "no line";
-            if (e != f)
-                out.push_back(what + " line " + std::to_string(i + 1) + ": expected " + e + ", found " + f);
-        }
-        if (!out.empty() && lines.size() != foundLines.size())
-            out.push_back(what + ": expected " + std::to_string(lines.size()) + " lines, found " +
-                          std::to_string(foundLines.size()));
+        Differences out = CompareFile(what, in, byText, text, lines);
+        if (!out.empty() && !written)
+            out.push_back(what + ": the run did not write it: the file was there before the run");
         return out;
     };
 }

@@ -149,6 +149,8 @@ StepAction ParseAddOnFolder(const JsonObject& step)
 StepAction ParseWallGeometryReply(const JsonObject& step)
 {
     step.Only({"do", "text"});
+    if (!step.Has("text"))
+        step.Fail("do", "'wallGeometryReply' needs 'text', what the library answers (\"\" for an empty answer)");
     const std::string text = step.String("text");
     return [=](Host& host, RunContext& ctx) {
         if (host.session.AddOnLoaded())

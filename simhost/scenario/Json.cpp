@@ -1,5 +1,8 @@
 #include "simhost/scenario/Json.hpp"
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -7,7 +10,81 @@
 
 namespace SimHost {
 
+size_t Utf8SequenceAt(const std::string& text, size_t at)
+{
+    const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    // The second byte's range rules out overlong forms, the surrogates and
+    // code points beyond U+10FFFF.
+    size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (byte(at + k) < 0x80 || byte(at + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+bool IsUtf8(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = Utf8SequenceAt(text, at);
+        if (n == 0)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = Utf8SequenceAt(text, at);
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+            ++at;
+        } else {
+            out.append(text, at, n);
+            at += n;
+        }
+    }
+    return out;
+}
+
 namespace {
+
+// What is wrong with a text or key that is not UTF-8: the first bad byte,
+// with what comes before it, escaped.
+std::string NotUtf8(const char* what, const std::string& text)
+{
+    size_t at = 0;
+    while (at < text.size() && Utf8SequenceAt(text, at) != 0)
+        at += Utf8SequenceAt(text, at);
+    const size_t from = at > 30 ? at - 30 : 0;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[at]));
+    return std::string(what) + " that is not valid UTF-8: byte " + hex + " after \"" + (from > 0 ? "..." : "") +
+           text.substr(from, at - from) + "\"";
+}
 
 // Far deeper than any scenario nests (a dialog's action nests five
 // levels); the parser recurses once per level, so a deeper text is refused
@@ -46,7 +123,11 @@ public:
     {
         Mark();
         *out = picojson::value(picojson::string_type, false);
-        return picojson::_parse_string(out->get<std::string>(), input);
+        if (!picojson::_parse_string(out->get<std::string>(), input))
+            return false;
+        if (!IsUtf8(out->get<std::string>()))
+            return Refuse(NotUtf8("a text", out->get<std::string>()));
+        return true;
     }
     bool parse_array_start()
     {
@@ -75,7 +156,14 @@ public:
     bool parse_object_item(picojson::input<Iter>& input, const std::string& key)
     {
         picojson::object& o = out->get<picojson::object>();
-        LineContext child(&o[key], lines, &input, path.empty() ? key : path + "." + key, problem, depth + 1);
+        const std::string at = path.empty() ? key : path + "." + key;
+        if (!IsUtf8(key))
+            return Refuse(NotUtf8("a key", key));
+        // The parser would keep the last of two values silently.
+        if (o.count(key) != 0)
+            return Refuse("the key '" + key + "' is given twice in one object (first on line " +
+                          std::to_string((*lines)[at]) + ")");
+        LineContext child(&o[key], lines, &input, at, problem, depth + 1);
         return picojson::_parse(child, input);
     }
     bool parse_object_stop() { return true; }
@@ -102,8 +190,13 @@ JsonDocument JsonDocument::Parse(const std::string& file, const std::string& tex
 {
     JsonDocument doc;
     doc.file = file;
+    // A byte-order mark some editors put first says nothing in UTF-8.
+    const std::string bom = "\xEF\xBB\xBF";
+    const size_t start = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
+    if (text.find_first_not_of(" \t\r\n", start) == std::string::npos)
+        throw ScenarioError(file, 0, text.empty() ? "the scenario file is empty" : "the scenario file holds only white space");
     using Iter = std::string::const_iterator;
-    picojson::input<Iter> in(text.begin(), text.end());
+    picojson::input<Iter> in(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
     Problem problem;
     LineContext<Iter> ctx(&doc.root, &doc.lines, &in, "", &problem);
     const bool parsed = picojson::_parse(ctx, in);
@@ -111,12 +204,11 @@ JsonDocument JsonDocument::Parse(const std::string& file, const std::string& tex
         throw ScenarioError(file, problem.line, problem.reason);
     if (!parsed) {
         std::string near;
-        for (int i = 0; i < 20; ++i) {
-            int c = in.getc();
-            if (c == -1 || c == '\n')
-                break;
+        int c = in.getc();
+        if (c == -1)
+            throw ScenarioError(file, in.line(), "the file ends too early: a list, an object, a text or a value is not finished");
+        for (int i = 0; i < 20 && c != -1 && c != '\n'; ++i, c = in.getc())
             near.push_back(static_cast<char>(c));
-        }
         throw ScenarioError(file, in.line(), "JSON syntax error near: " + near);
     }
     in.skip_ws();
@@ -132,9 +224,16 @@ JsonDocument JsonDocument::Load(const std::string& path)
         throw ScenarioError(path, 0, "no such scenario file");
     if (S_ISDIR(info.st_mode))
         throw ScenarioError(path, 0, "is a folder, not a scenario file");
+    // A device or a pipe may never end (/dev/zero): only a file is read.
+    if (!S_ISREG(info.st_mode))
+        throw ScenarioError(path, 0, "is not a regular file, not a scenario file");
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
-    if (!f || !(ss << f.rdbuf()) || f.bad())
+    // An empty file inserts nothing, which fails the stream it goes to:
+    // the file's own stream tells whether it was read.
+    if (f)
+        ss << f.rdbuf();
+    if (!f || f.bad())
         throw ScenarioError(path, 0, "cannot read the scenario file");
     return Parse(path, ss.str());
 }
@@ -246,10 +345,14 @@ UInt32 JsonObject::Code(const std::string& key, UInt32 fallback) const
         v->get<double>() <= 4294967295.0)
         return static_cast<UInt32>(static_cast<Int64>(v->get<double>()));
     if (v->is<std::string>()) {
+        // strtoull takes a sign and wraps a negative number round, and
+        // skips white space: a code is digits alone.
         const std::string& s = v->get<std::string>();
         char* end = nullptr;
+        errno = 0;
         unsigned long long n = std::strtoull(s.c_str(), &end, 0);
-        if (!s.empty() && end != nullptr && *end == '\0' && n <= 0xFFFFFFFFull)
+        if (!s.empty() && std::isdigit(static_cast<unsigned char>(s[0])) && end != nullptr && *end == '\0' &&
+            errno == 0 && n <= 0xFFFFFFFFull)
             return static_cast<UInt32>(n);
     }
     Fail(key, "'" + PathOf(key) + "' must be a code of 32 bits: a whole number or a text such as \"0x81060001\"");

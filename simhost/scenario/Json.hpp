@@ -11,11 +11,22 @@
 
 namespace SimHost {
 
-// A scenario the runner refuses: its file, the line and the reason.
+// The length of the UTF-8 sequence at `at` (1 to 4), or 0 when the bytes
+// there are not one (a stray or missing continuation byte, an overlong
+// form, a surrogate, a code point beyond U+10FFFF).
+size_t Utf8SequenceAt(const std::string& text, size_t at);
+bool IsUtf8(const std::string& text);
+// The text as a message may show it: control characters and bytes that
+// are not UTF-8 as \xNN.
+std::string Printable(const std::string& text);
+
+// A scenario the runner refuses: its file, the line and the reason (which
+// never shows raw bytes of the file that are not text).
 class ScenarioError : public std::runtime_error {
 public:
     ScenarioError(const std::string& file, int line, const std::string& reason)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + reason), file(file), line(line), reason(reason)
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + Printable(reason)), file(file), line(line),
+          reason(Printable(reason))
     {
     }
     std::string file;

@@ -39,6 +39,9 @@ PolygonRings ReadRings(const JsonObject& step)
         if (!hole.is<picojson::array>())
             step.Fail("holes", "'" + step.PathOf("holes") + "' must list rings of points");
         rings.holes.push_back(ReadRing(step, "holes", hole.get<picojson::array>()));
+        if (rings.holes.back().size() < 3)
+            step.Fail("holes", "'" + step.PathOf("holes") + "[" + std::to_string(rings.holes.size() - 1) +
+                                   "]' needs at least three points");
     }
     return rings;
 }
@@ -134,7 +137,14 @@ StepAction ParseSettingsDialog(const JsonObject& step)
     answer.cancel = step.Bool("cancel", false);
     answer.part = step.String("part");
     answer.params = ReadParams(step, "params");
-    return [=](Host& host, RunContext&) { host.user.settingsDialogs.push_back(answer); };
+    const int line = LineOfStep(step);
+    const std::string what = (answer.cancel ? std::string("the cancel")
+                                            : "the answer" + (answer.part.empty() ? std::string() : " (" + answer.part + ")")) +
+                             " for an object settings dialog: no settings dialog came";
+    return [=](Host& host, RunContext& ctx) {
+        host.user.settingsDialogs.push_back(answer);
+        ctx.given.settingsDialogs.push_back({ctx.step, line, what});
+    };
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,8 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
         auto it = Steps().find(action);
         if (it == Steps().end())
             step.Fail("do", "unknown action '" + action + "'");
+        if (action == "unload" && list == "setup")
+            step.Fail("do", "'unload' in 'setup': the add-on is loaded after the set-up steps; unload it in 'steps'");
         if (!unloadedAt.empty() && it->second.reach == Reach::AddOn)
             step.Fail("do", "'" + action + "' calls into the add-on, which " + unloadedAt + " unloaded");
         steps.push_back({action, it->second.parse(step)});
@@ -75,6 +79,51 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
             unloadedAt = "step " + std::to_string(i + 1);
     }
     return steps;
+}
+
+// Whether a step plans a failure that may take the run another way.
+bool PlansFailure(const std::vector<ParsedStep>& steps)
+{
+    for (const ParsedStep& step : steps)
+        if (step.action == "failCall" || step.action == "failNthCall" || step.action == "failRequest" ||
+            step.action == "cancelProgress")
+            return true;
+    return false;
+}
+
+// The answers still waiting at the end of the run: the last `waiting` of
+// those given (each kind is taken first come first served).
+void AddUnused(const std::vector<GivenAnswer>& given, size_t waiting, std::vector<GivenAnswer>& unused)
+{
+    for (size_t i = given.size() - std::min(waiting, given.size()); i < given.size(); ++i)
+        unused.push_back(given[i]);
+}
+
+// The answers no dialog, alert or input took, and the actions dialogs
+// closed before, in the order of the steps that gave them.
+std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext& ctx)
+{
+    std::vector<GivenAnswer> unused;
+    AddUnused(ctx.given.dialogs, host.user.dialogAnswers.size(), unused);
+    AddUnused(ctx.given.alerts, host.user.alertButtons.size(), unused);
+    AddUnused(ctx.given.fileDialogs, host.user.fileDialogs.Pending(), unused);
+    AddUnused(ctx.given.pointInputs, host.user.pointInputs.answers.size(), unused);
+    AddUnused(ctx.given.settingsDialogs, host.user.settingsDialogs.size(), unused);
+    for (const UnplayedActions& left : host.user.unplayedActions) {
+        std::string what = "dialog " + std::to_string(left.dialog) + " closed (" +
+                           (left.result != 0 ? "result " + std::to_string(left.result) : std::string("the close box")) +
+                           ") before " + std::to_string(left.actions.size()) + " of the answer's actions:";
+        for (size_t k = 0; k < left.actions.size(); ++k)
+            what += (k == 0 ? " " : "; ") + left.actions[k];
+        const GivenAnswer given = left.answer < ctx.given.dialogs.size() ? ctx.given.dialogs[left.answer] : GivenAnswer{};
+        unused.push_back({given.step, given.line, what});
+    }
+    std::stable_sort(unused.begin(), unused.end(),
+                     [](const GivenAnswer& a, const GivenAnswer& b) { return a.line < b.line; });
+    std::vector<ExpectationFailure> out;
+    for (const GivenAnswer& a : unused)
+        out.push_back({a.step, a.line, a.what});
+    return out;
 }
 
 // The commands that ran during a step go into the events after it.
@@ -119,6 +168,42 @@ bool OutFolder(const std::string& outDir, std::string& dir, std::string& error)
     return true;
 }
 
+// Whether the preferences file may be read and then overwritten: none
+// yet, empty, or one a run wrote. Anything else is some other file of the
+// user's, which the add-on's first store would overwrite; false with the
+// reason.
+bool PreferencesFileUsable(const std::string& file, std::string& error)
+{
+    struct stat info {};
+    if (file.empty() || (::stat(file.c_str(), &info) != 0 && errno == ENOENT))
+        return true;
+    if (::stat(file.c_str(), &info) != 0) {
+        error = std::string("cannot read it: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = "is a folder, not a preferences file";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "is not a regular file, not a preferences file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read it";
+        return false;
+    }
+    if (!text.str().empty() && !Preferences::Decode(text.str())) {
+        error = "is not a preferences file (one begins with \"armbrix-preferences 1\"); it is left as it is";
+        return false;
+    }
+    return true;
+}
+
 // How the run ended, as the report's last line says it.
 std::string Verdict(int exitCode, const RunContext& ctx)
 {
@@ -127,8 +212,15 @@ std::string Verdict(int exitCode, const RunContext& ctx)
     case 1: return "failed: the add-on faulted or leaked";
     case 2: return "refused: the scenario or the command line is wrong, or a file could not be written";
     case 3: return "failed: the add-on could not be loaded";
-    case 4: return "failed: " + std::to_string(ctx.failedExpectations.size()) + " of " +
-                   std::to_string(ctx.expectationsChecked) + " expectations did not hold";
+    case 4: {
+        std::string why;
+        if (!ctx.failedExpectations.empty())
+            why = std::to_string(ctx.failedExpectations.size()) + " of " + std::to_string(ctx.expectationsChecked) +
+                  " expectations did not hold";
+        if (!ctx.unusedAnswers.empty() && !ctx.failurePlanned)
+            why += (why.empty() ? "" : "; ") + std::to_string(ctx.unusedAnswers.size()) + " answers were not used";
+        return "failed: " + why;
+    }
     }
     return "ended";
 }
@@ -145,6 +237,10 @@ void WriteRunSummary(const Host& host, const RunContext& ctx, std::ostream& out)
     out << "-- expectations: " << ctx.expectationsChecked << " checked, " << ctx.failedExpectations.size()
         << " did not hold\n";
     for (const auto& f : ctx.failedExpectations)
+        out << "  " << f.step << " (line " << f.line << "): " << f.what << "\n";
+    out << "-- unused answers: " << (ctx.unusedAnswers.empty() ? "none" : std::to_string(ctx.unusedAnswers.size()))
+        << (ctx.failurePlanned && !ctx.unusedAnswers.empty() ? " (listed only: the run plans a failure)" : "") << "\n";
+    for (const auto& f : ctx.unusedAnswers)
         out << "  " << f.step << " (line " << f.line << "): " << f.what << "\n";
 }
 
@@ -174,10 +270,17 @@ int RunScenario(const std::string& scenarioPath, const RunOptions& options, std:
         // scenario is refused as a whole.
         std::vector<ParsedStep> setup = ParseSteps(top, "setup");
         std::vector<ParsedStep> steps = ParseSteps(top, "steps");
+        ctx.failurePlanned = PlansFailure(setup) || PlansFailure(steps);
 
         std::string outError;
         if (!OutFolder(options.outDir, ctx.outDir, outError)) {
             errors << who << ": --out " << options.outDir << ": " << outError << "\n";
+            return 2;
+        }
+
+        std::string preferencesError;
+        if (!PreferencesFileUsable(options.preferencesFile, preferencesError)) {
+            errors << who << ": --prefs " << options.preferencesFile << ": " << preferencesError << "\n";
             return 2;
         }
 
@@ -212,6 +315,7 @@ int RunScenario(const std::string& scenarioPath, const RunOptions& options, std:
                 PlayStep(host, ctx, steps[i], "step " + std::to_string(i + 1));
             if (host.session.AddOnLoaded())
                 host.session.UnloadAddOn(true);
+            ctx.unusedAnswers = UnusedAnswers(host, ctx);
             WriteReport(host, report);
             WriteRunSummary(host, ctx, report);
 
@@ -246,6 +350,10 @@ int RunScenario(const std::string& scenarioPath, const RunOptions& options, std:
         for (const auto& f : ctx.failedExpectations)
             errors << who << ": " << scenarioPath << ":" << f.line << ": " << f.step
                    << ": expectation did not hold: " << f.what << "\n";
+        if (!ctx.failurePlanned)
+            for (const auto& f : ctx.unusedAnswers)
+                errors << who << ": " << scenarioPath << ":" << f.line << ": " << f.step << ": answer not used: " << f.what
+                       << "\n";
         // Faults and leaks outrank a failed expectation: a fault sweep over
         // a scenario must tell them apart from the changed outcome a failed
         // host call brings. A file the run could not write fails it too.
@@ -254,7 +362,7 @@ int RunScenario(const std::string& scenarioPath, const RunOptions& options, std:
         else if (unwritten)
             code = 2;
         else
-            code = ctx.failedExpectations.empty() ? 0 : 4;
+            code = ctx.failedExpectations.empty() && (ctx.unusedAnswers.empty() || ctx.failurePlanned) ? 0 : 4;
     } catch (const ScenarioError& e) {
         errors << who << ": malformed scenario: " << e.what() << "\n";
         code = 2;

@@ -1,5 +1,7 @@
 #include "simhost/scenario/Steps.hpp"
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 namespace SimHost {
 
@@ -99,14 +101,49 @@ GdlParam ReadParamValue(const JsonObject& parent, const std::string& key, bool a
     return p;
 }
 
+namespace {
+
+// The parameter values the host counts with as whole numbers: a bar's
+// segment count (ironType's third column, each row).
+struct CountColumn {
+    const char* param;
+    Int32 column;
+    const char* what;
+};
+constexpr CountColumn CountColumns[] = {{"ironType", 2, "segment count"}};
+
+// A count given in a scenario lies within the whole numbers the host turns
+// it into (32 bits); one beyond them (2^31, 1e308) means nothing a part
+// can hold and is refused. A fraction is a real the part may hold.
+void CheckCounts(const JsonObject& params, const GdlParam& p)
+{
+    for (const CountColumn& c : CountColumns) {
+        if (p.name != c.param || p.kind != GdlParam::Kind::Numbers)
+            continue;
+        for (Int32 r = 0; r < p.dim1 && c.column < p.dim2; ++r) {
+            const double v = p.numbers[static_cast<size_t>(r) * static_cast<size_t>(p.dim2) + static_cast<size_t>(c.column)];
+            if (!(v > -2147483649.0 && v < 2147483648.0)) {
+                std::ostringstream value;
+                value << std::setprecision(15) << v;
+                params.Fail(p.name, "'" + params.PathOf(p.name) + "' row " + std::to_string(r + 1) + ": the " + c.what + " " +
+                                        value.str() + " is beyond the whole numbers the host counts with (-2147483648 to 2147483647)");
+            }
+        }
+    }
+}
+
+}  // namespace
+
 GdlParams ReadParams(const JsonObject& step, const std::string& key)
 {
     GdlParams out;
     if (!step.Has(key))
         return out;
     JsonObject params = step.Object(key);
-    for (const auto& kv : params.Raw())
+    for (const auto& kv : params.Raw()) {
         out.push_back(ReadParamValue(params, kv.first));
+        CheckCounts(params, out.back());
+    }
     return out;
 }
 
@@ -144,7 +181,7 @@ EntryRef ReadEntry(const JsonObject& step)
     else if (step.Integer("entry") < 0)
         step.Fail("entry", "'" + step.PathOf("entry") + "' counts entries from 0");
     else
-        ref.index = static_cast<USize>(step.IntegerIn("entry", 0, 0, 2147483647));
+        ref.index = static_cast<USize>(step.IntegerIn("entry", 0, 0, PaletteEntryCount - 1));
     return ref;
 }
 

@@ -26,6 +26,15 @@ struct ExpectationFailure {
     std::string what;
 };
 
+// An answer the user gave in advance for a dialog, an alert, a file
+// dialog, a point input or an object settings dialog to come: the step
+// and line that gave it, and what it was.
+struct GivenAnswer {
+    std::string step;
+    int line = 0;
+    std::string what;
+};
+
 // What steps share while a scenario runs.
 struct RunContext {
     // The names given to elements, used by later steps.
@@ -54,6 +63,20 @@ struct RunContext {
     } seen;
     Int32 expectationsChecked = 0;
     std::vector<ExpectationFailure> failedExpectations;
+
+    // The answers given, by kind, in the order given: the host takes each
+    // kind first come first served, so the ones still waiting at the end
+    // of the run are the last ones of their list.
+    struct Given {
+        std::vector<GivenAnswer> dialogs, alerts, fileDialogs, pointInputs, settingsDialogs;
+    } given;
+    // The answers no dialog, alert or input took, and the dialogs' actions
+    // left when their dialog closed.
+    std::vector<ExpectationFailure> unusedAnswers;
+    // Whether a step plans a failure (a failing call or request, a cancel
+    // in a progress window): the run may then take another way, and
+    // answers it did not use are listed but do not fail it.
+    bool failurePlanned = false;
 
     // The failure a failNthCall step planned.
     bool faultPlanned = false;
@@ -98,6 +121,9 @@ StepAction ParseExpect(const JsonObject& step);
 
 // ------------------------------------------------------------ shared by the parsers
 
+// The line a step begins on.
+inline int LineOfStep(const JsonObject& step) { return step.Document().LineOf(step.Path()); }
+
 // A path given in a scenario, relative to the scenario file.
 std::string Beside(const std::string& scenarioPath, const std::string& path);
 
@@ -126,7 +152,9 @@ std::string ReadHostText(const JsonObject& parent, const std::string& key);
 std::string ReadHostText(const JsonObject& parent, const std::string& path, const picojson::value& value);
 
 // A palette entry named by its number (0 is the first) or by its label as
-// the add-on's language shows it.
+// the add-on's language shows it. The add-on's palette has eight entries,
+// Crowning (0) to Export (7); a number beyond them is refused.
+constexpr Int64 PaletteEntryCount = 8;
 struct EntryRef {
     USize index = 0;
     std::string label;

@@ -133,7 +133,15 @@ StepAction ParseDialog(const JsonObject& step)
     answer.dialog = static_cast<Int16>(dialog);
     for (USize k = 0; k < step.Array("actions").size(); ++k)
         answer.actions.push_back(ReadDialogAction(step.Item("actions", k)));
-    return [=](Host& host, RunContext&) { host.user.dialogAnswers.push_back(answer); };
+    const int line = LineOfStep(step);
+    const std::string what = "the answer to " +
+                             (answer.dialog == 0 ? std::string("the next dialog") : "dialog " + std::to_string(answer.dialog)) +
+                             " (" + std::to_string(answer.actions.size()) + " actions): " +
+                             (answer.dialog == 0 ? "no dialog came" : "no such dialog came");
+    return [=](Host& host, RunContext& ctx) {
+        host.user.dialogAnswers.push_back(answer);
+        ctx.given.dialogs.push_back({ctx.step, line, what});
+    };
 }
 
 StepAction ParseAlert(const JsonObject& step)
@@ -158,9 +166,12 @@ StepAction ParseAlert(const JsonObject& step)
             step.Fail(key, "an alert's buttons are 1 to 3");
         buttons.push_back(static_cast<Int16>(b));
     }
-    return [=](Host& host, RunContext&) {
-        for (Int16 b : buttons)
+    const int line = LineOfStep(step);
+    return [=](Host& host, RunContext& ctx) {
+        for (Int16 b : buttons) {
             host.user.alertButtons.push_back(b);
+            ctx.given.alerts.push_back({ctx.step, line, "button " + std::to_string(b) + " for an alert: no alert came"});
+        }
     };
 }
 
@@ -171,11 +182,15 @@ StepAction ParseFileDialog(const JsonObject& step)
     bool cancel = step.Bool("cancel", false);
     if (file.empty() == !cancel)
         step.Fail(cancel ? "cancel" : "file", "a file dialog is answered with either 'file' or \"cancel\": true");
+    const int line = LineOfStep(step);
+    const std::string what = (cancel ? std::string("the cancel") : "the choice of " + file) +
+                             " for a file dialog: no file dialog came";
     return [=](Host& host, RunContext& ctx) {
         if (cancel)
             host.user.fileDialogs.Cancel();
         else
             host.user.fileDialogs.Choose(file[0] == '/' ? file : ctx.outDir + "/" + file);
+        ctx.given.fileDialogs.push_back({ctx.step, line, what});
     };
 }
 
@@ -191,7 +206,13 @@ StepAction ParsePointInput(const JsonObject& step)
         step.Fail(answer.cancel ? "cancel" : "click", "a point input is answered with either 'click' or \"cancel\": true");
     if (!answer.cancel)
         answer.click = ReadPoint3D(step, step.PathOf("click"), step.Raw().at("click"));
-    return [=](Host& host, RunContext&) { host.user.pointInputs.Give(answer); };
+    const int line = LineOfStep(step);
+    const std::string what =
+        std::string(answer.cancel ? "the cancel" : "the click") + " for a point input: no point input came";
+    return [=](Host& host, RunContext& ctx) {
+        host.user.pointInputs.Give(answer);
+        ctx.given.pointInputs.push_back({ctx.step, line, what});
+    };
 }
 
 StepAction ParseResizePalette(const JsonObject& step)

@@ -4,6 +4,7 @@
 #include "platform/gs/MathConstants.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include <cmath>
+#include <sstream>
 
 namespace SimHost {
 
@@ -20,6 +21,14 @@ API_Coord ReadPoint(const JsonObject& step, const std::string& key, API_Coord fa
     if (p.size() != 2 || !p[0].is<double>() || !p[1].is<double>())
         step.Fail(key, "'" + step.PathOf(key) + "' must be a point [x, y]");
     return {p[0].get<double>(), p[1].get<double>()};
+}
+
+// A length as a message shows it.
+std::string Number(double v)
+{
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 // A number that must lie in [low, high].
@@ -81,8 +90,22 @@ StepAction ParseAddWall(const JsonObject& step)
     w.referenceLineLocation = static_cast<Int32>(step.IntegerIn("referenceLine", 0, 0, 5));
     w.offsetFromOutside = ReadBounded(step, "offsetFromOutside", 0, -1e6, 1e6, "a number");
     wall.bodies = static_cast<Int32>(step.IntegerIn("bodies", 1, 1, 100));
-    for (USize i = 0; i < step.Array("openings").size(); ++i)
-        wall.openings.push_back(ReadOpening(step.Item("openings", i)));
+    // An opening lies within its wall: along the reference line (an arc's
+    // length on a curved wall) and between the wall's base and its top.
+    const double chord = std::hypot(w.endC.x - w.begC.x, w.endC.y - w.begC.y);
+    const double length =
+        std::fabs(w.angle) >= 1e-5 ? chord / (2 * std::sin(std::fabs(w.angle) / 2)) * std::fabs(w.angle) : chord;
+    for (USize i = 0; i < step.Array("openings").size(); ++i) {
+        const JsonObject o = step.Item("openings", i);
+        const WallOpening opening = ReadOpening(o);
+        if (opening.along + opening.width > length + 1e-9)
+            o.Fail("along", "'" + o.Path() + "' lies outside its wall: it reaches " +
+                                Number(opening.along + opening.width) + " along a wall of " + Number(length));
+        if (opening.sill + opening.height > w.height + 1e-9)
+            o.Fail("sill", "'" + o.Path() + "' lies outside its wall: it reaches " +
+                               Number(opening.sill + opening.height) + " up a wall of height " + Number(w.height));
+        wall.openings.push_back(opening);
+    }
     return [=](Host& host, RunContext& ctx) {
         if (w.structureKind == 1 && host.model.composites.count(w.compositeIndex) == 0)
             step.Fail("composite", "composite " + std::to_string(w.compositeIndex) +

@@ -2,6 +2,7 @@
 #include "simhost/ui/ModalDialogs.hpp"
 #include "simhost/core/SimHost.hpp"
 #include "simhost/ui/ScriptedUser.hpp"
+#include <algorithm>
 
 namespace SimHost {
 
@@ -121,6 +122,7 @@ DG::UserInput::ModalDialogPlayer ScriptedUser::ModalDialogPlayer()
             (dialogAnswers.front().dialog == 0 || dialogAnswers.front().dialog == dialog.resourceId)) {
             running.answer = dialogAnswers.front();
             running.scripted = true;
+            running.answerNumber = dialogAnswersTaken++;
             dialogAnswers.pop_front();
         }
         runningDialogs.push_back(running);
@@ -133,8 +135,10 @@ DG::UserInput::ModalDialogPlayer ScriptedUser::ModalDialogPlayer()
             return action;
         RunningDialog& running = runningDialogs.back();
         if (running.scripted) {
-            if (static_cast<size_t>(n) < running.answer.actions.size())
+            if (static_cast<size_t>(n) < running.answer.actions.size()) {
                 action = running.answer.actions[static_cast<size_t>(n)];
+                running.asked = std::max(running.asked, static_cast<size_t>(n) + 1);
+            }
         } else if (!dialogButtons.empty()) {
             action.kind = DialogAction::Kind::Click;
             action.item = dialogButtons.front();
@@ -162,6 +166,13 @@ DG::UserInput::ModalDialogPlayer ScriptedUser::ModalDialogPlayer()
             record.closed = true;
             if (items != record.itemsShown)
                 changed = " with" + Join(items).substr(1);
+            const RunningDialog& running = runningDialogs.back();
+            if (running.scripted && running.asked < running.answer.actions.size()) {
+                UnplayedActions left{running.answerNumber, dialog.resourceId, result, {}};
+                for (size_t k = running.asked; k < running.answer.actions.size(); ++k)
+                    left.actions.push_back(DescribeDialogAction(dialog, running.answer.actions[k]));
+                unplayedActions.push_back(left);
+            }
             runningDialogs.pop_back();
         }
         host.recorder.events.push_back("modal dialog " + std::to_string(dialog.resourceId) + " closed: " +

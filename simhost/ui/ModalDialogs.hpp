@@ -18,6 +18,15 @@ struct DialogAnswer {
     std::vector<DG::UserInput::DialogAction> actions;
 };
 
+// The actions of an answer that were not played because the dialog closed
+// before them.
+struct UnplayedActions {
+    size_t answer = 0;  // which answer: 0 the first one a dialog took
+    Int16 dialog = 0;
+    Int16 result = 0;                // how the dialog closed; 0 the close box
+    std::vector<std::string> actions;  // as the events would say them
+};
+
 struct ShownModalDialog {
     Int16 resourceId = 0;
     std::string title;

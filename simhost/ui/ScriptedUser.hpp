@@ -45,6 +45,11 @@ public:
     std::deque<Int16> dialogButtons;
     // The modal dialogs shown, in order; each is in the events too.
     std::vector<ShownModalDialog> modalDialogs;
+    // The scripted actions each dialog closed before, in the order the
+    // dialogs closed.
+    std::vector<UnplayedActions> unplayedActions;
+    // How many of dialogAnswers dialogs have taken.
+    size_t dialogAnswersTaken = 0;
     // The window system's player of the modal dialogs, working on the above.
     DG::UserInput::ModalDialogPlayer ModalDialogPlayer();
 
@@ -116,6 +121,8 @@ private:
         size_t record = 0;
         bool scripted = false;
         DialogAnswer answer;
+        size_t answerNumber = 0;  // of the answers taken, from 0
+        size_t asked = 0;         // how many of the answer's actions the dialog took
     };
     std::vector<RunningDialog> runningDialogs;  // innermost last
 };

@@ -155,7 +155,8 @@ TEST(ExpectRunTest, AFileExpectationComparesBytesOrLines)
              Case{R"("textLines": ["a\tb", "c"])", ""},
              Case{R"("textLines": ["a\tb", "d"])", "line 2: expected \"d\", found \"c\""},
              Case{R"("textLines": ["a\tb"])", "line 2: expected no line, found \"c\""},
-             Case{R"("exists": false)", "expected no such file, it was written"},
+             // Written before the run, not by it.
+             Case{R"("exists": false)", ""},
          }) {
         const std::string text = std::string("{\"steps\": [{\"expect\": {\"file\": \"") + file + "\", " + c.check + "}}]}";
         RunResult run = RunFile(WriteScenario("file.json", text));

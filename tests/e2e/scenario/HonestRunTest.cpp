@@ -1,0 +1,222 @@
+// A run passes only for what it played: answers no dialog, alert or input
+// took fail it, a preferences file that is not one is refused and left as
+// it is, files that are no scenario are refused clearly, and a file left
+// by an earlier run in the out folder is not the run's.
+#include "tests/e2e/scenario/ScenarioRun.hpp"
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Steps that set up a crowning's object ID dialog: one stirrup selected
+// and the Crowning push menu's first item, after the step that answers.
+std::string CrowningDialog(const std::string& answer)
+{
+    return R"({
+ "steps": [
+  {"do": "loadLibrary"},
+  {"do": "place", "part": "rf_stirrup", "name": "s", "params": {"iPosition": 1, "bOnlyOneBar": 0}},
+  {"do": "menu"},
+  {"do": "select", "names": ["s"]},
+  )" + answer + R"(,
+  {"do": "chooseItem", "entry": 0, "item": 1}
+ ]
+})";
+}
+
+struct UnusedCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> listed;  // each "step N (line L): what"
+};
+
+// Each answer no dialog, alert or input took is listed with its step and
+// line and fails the run (exit 4) as an expectation that did not hold; so
+// do a dialog's actions left when it closed.
+TEST(HonestRunTest, AnswersNothingTookAreListedAndFailTheRun)
+{
+    const std::vector<UnusedCase> cases = {
+        {"dialog", R"({"steps": [
+  {"do": "dialog", "dialog": 32511, "actions": [{"click": 1}]}]})",
+         {"step 1 (line 2): the answer to dialog 32511 (1 actions): no such dialog came"}},
+        {"nextDialog", R"({"steps": [
+  {"do": "dialog"}]})",
+         {"step 1 (line 2): the answer to the next dialog (0 actions): no dialog came"}},
+        {"alerts", R"({"steps": [
+  {"do": "alert", "buttons": [2, 3]}]})",
+         {"step 1 (line 2): button 2 for an alert: no alert came", "step 1 (line 2): button 3 for an alert: no alert came"}},
+        {"fileDialog", R"({"steps": [
+  {"do": "fileDialog", "file": "list"},
+  {"do": "fileDialog", "cancel": true}]})",
+         {"step 1 (line 2): the choice of list for a file dialog: no file dialog came",
+          "step 2 (line 3): the cancel for a file dialog: no file dialog came"}},
+        {"pointInput", R"({"steps": [
+  {"do": "pointInput", "click": [1, 2]}]})",
+         {"step 1 (line 2): the click for a point input: no point input came"}},
+        {"settingsDialog", R"({"steps": [
+  {"do": "settingsDialog", "part": "rf_mesh"}]})",
+         {"step 1 (line 2): the answer (rf_mesh) for an object settings dialog: no settings dialog came"}},
+        {"actionsAfterTheClose",
+         CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K1"}, {"click": 2}, {"click": 1}, {"close": true}]})"),
+         {std::string("step 5 (line 7): dialog 32511 closed (result 2) before 2 of the answer's actions: the user clicks "
+                      "item 1 \"") +
+          (HOST_VERSION == 24 ? "OK" : "V redu") + "\"; the user closes it"}},
+        {"aSecondAnswerForOneDialog",
+         CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"click": 2}]},
+  {"do": "dialog", "dialog": 32511, "actions": [{"click": 2}]})"),
+         {"step 6 (line 8): the answer to dialog 32511 (1 actions): no such dialog came"}},
+    };
+    for (const UnusedCase& c : cases) {
+        const std::string path = WriteScenario(std::string("unused-") + c.name + ".json", c.text);
+        const RunResult run = RunFile(path);
+        EXPECT_EQ(run.exitCode, 4) << c.name << "\n" << run.errors << run.report;
+        std::string listed = "-- unused answers: " + std::to_string(c.listed.size()) + "\n";
+        for (const std::string& line : c.listed) {
+            listed += "  " + line + "\n";
+            const std::string step = line.substr(0, line.find(" ("));
+            const std::string at = line.substr(line.find("line ") + 5);
+            EXPECT_NE(run.errors.find(path + ":" + at.substr(0, at.find(')')) + ": " + step + ": answer not used: " +
+                                      line.substr(line.find("): ") + 3)),
+                      std::string::npos)
+                << c.name << "\n" << run.errors;
+        }
+        EXPECT_NE(run.report.find(listed), std::string::npos) << c.name << "\n" << run.report;
+        EXPECT_NE(run.report.find("answers were not used (exit 4)\n"), std::string::npos) << c.name << "\n" << run.report;
+        EXPECT_NE(run.report.find("memory handles left: 0\n"), std::string::npos) << c.name;
+    }
+}
+
+// Answers that are all taken leave nothing to list.
+TEST(HonestRunTest, AnswersThatAreTakenPass)
+{
+    const RunResult run = RunFile(WriteScenario(
+        "used.json", CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K1"}, {"click": 2}]})")));
+    EXPECT_EQ(run.exitCode, 0) << run.errors << run.report;
+    EXPECT_NE(run.report.find("-- unused answers: none\n"), std::string::npos) << run.report;
+}
+
+// A planned failure may take the run another way: the answers it did not
+// use are listed, and do not fail it.
+TEST(HonestRunTest, WithAPlannedFailureUnusedAnswersAreOnlyListed)
+{
+    for (const char* plan : {R"({"do": "failCall", "slot": "GetElement", "times": 1})", R"({"do": "failNthCall", "n": 1000000})",
+                             R"({"do": "failRequest", "request": "RPAS", "times": 1})", R"({"do": "cancelProgress"})"}) {
+        const RunResult run = RunFile(WriteScenario(
+            "planned.json", std::string("{\"setup\": [") + plan + "],\n \"steps\": [\n  {\"do\": \"alert\", \"button\": 2}]}"));
+        EXPECT_EQ(run.exitCode, 0) << plan << "\n" << run.errors << run.report;
+        EXPECT_NE(run.report.find("-- unused answers: 1 (listed only: the run plans a failure)\n"
+                                  "  step 1 (line 3): button 2 for an alert: no alert came\n"),
+                  std::string::npos)
+            << plan << "\n" << run.report;
+        EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << plan << "\n" << run.errors;
+    }
+}
+
+// A --prefs file that holds something else is refused before the run, and
+// left as it was; no file yet, an empty one or one a run wrote are kept.
+TEST(HonestRunTest, APreferencesFileThatIsNotOneIsRefusedAndLeftAsItIs)
+{
+    const std::string scenario = WriteScenario(
+        "prefs.json", R"({"steps": [{"do": "preferences", "withList": false, "layer": 2}, {"do": "unload"}]})");
+    struct Case {
+        const char* name;
+        std::string contents;  // written first unless empty and `make` is false
+        bool make;
+        int exitCode;
+        const char* said;
+    };
+    static const char bytes[] = "\x89\x01\xfe\x00\x17 armbrix";
+    const std::string random(bytes, sizeof bytes - 1);
+    for (const Case& c : {Case{"none", "", false, 0, ""}, Case{"empty", "", true, 0, ""},
+                          Case{"written", "armbrix-preferences 1\n256 22359 8\n0000000001000000\n", true, 0, ""},
+                          Case{"randomBytes", random, true, 2, "is not a preferences file"},
+                          Case{"text", "theme = dark\n", true, 2, "is not a preferences file"}}) {
+        const std::string file = TestRunFolder() + "/prefs-" + c.name;
+        std::remove(file.c_str());
+        if (c.make)
+            std::ofstream(file, std::ios::binary) << c.contents;
+        SimHost::RunOptions options;
+        options.addOnPath = ADDON_PATH;
+        options.preferencesFile = file;
+        std::ostringstream report, errors;
+        const int code = SimHost::RunScenario(scenario, options, report, errors);
+        EXPECT_EQ(code, c.exitCode) << c.name << "\n" << errors.str();
+        if (c.exitCode == 2) {
+            EXPECT_NE(errors.str().find("--prefs " + file + ": " + c.said), std::string::npos) << errors.str();
+            EXPECT_EQ(FileText(file), c.contents) << c.name << ": the user's file is kept";
+            EXPECT_TRUE(report.str().empty()) << c.name;
+        } else {
+            EXPECT_NE(FileText(file).find("armbrix-preferences 1\n"), std::string::npos) << c.name;
+        }
+    }
+    for (const std::string& notAFile : {std::string("/dev/zero"), TestRunFolder()}) {
+        SimHost::RunOptions options;
+        options.addOnPath = ADDON_PATH;
+        options.preferencesFile = notAFile;
+        std::ostringstream report, errors;
+        EXPECT_EQ(SimHost::RunScenario(scenario, options, report, errors), 2) << notAFile;
+        EXPECT_NE(errors.str().find("--prefs " + notAFile + ": is "), std::string::npos) << errors.str();
+    }
+}
+
+// A device is not read (it may never end); a byte-order mark is skipped.
+TEST(HonestRunTest, ScenarioFilesThatAreNoneAreRefusedAndAByteOrderMarkIsSkipped)
+{
+    const RunResult device = RunFile("/dev/zero");
+    EXPECT_EQ(device.exitCode, 2);
+    EXPECT_NE(device.errors.find("/dev/zero:0: is not a regular file"), std::string::npos) << device.errors;
+
+    const RunResult bom = RunFile(WriteScenario("bom.json", "\xEF\xBB\xBF{\n \"steps\": [\n  {\"do\": \"fly\"}]}"));
+    EXPECT_EQ(bom.exitCode, 2);
+    EXPECT_NE(bom.errors.find("bom.json:3: unknown action 'fly'"), std::string::npos) << bom.errors;
+    const RunResult runs = RunFile(WriteScenario("bom-ok.json", "\xEF\xBB\xBF{\"steps\": []}"));
+    EXPECT_EQ(runs.exitCode, 0) << runs.errors;
+}
+
+// A file an earlier run left in the out folder is not this run's: the
+// project's export scenario, which expects no list before its export,
+// passes again into the same folder; a file the run wrote is.
+TEST(HonestRunTest, AFileFromAnEarlierRunIsNotTheRunsOwn)
+{
+    const std::string out = TestRunFolder() + "/twice";
+    for (int run = 1; run <= 2; ++run) {
+        const RunResult r = RunInto(SCENARIO_DIR "/export.json", out);
+        EXPECT_EQ(r.exitCode, 0) << "run " << run << "\n" << r.errors;
+    }
+    const RunResult wrote = RunInto(WriteScenario("wrote.json", R"({
+ "steps": [
+  {"do": "loadLibrary"},
+  {"do": "menu"},
+  {"do": "place", "part": "rf_list", "name": "list",
+   "params": {"tableContentTexts": {"rows": 1, "cols": 2, "values": ["ID", "Count"]}}},
+  {"do": "select", "names": ["list"]},
+  {"do": "fileDialog", "file": "list"},
+  {"do": "clickEntry", "entry": 7},
+  {"expect": {"file": "list.txt", "exists": false}},
+  {"expect": {"file": "list.txt", "text": "other"}}
+ ]
+})"),
+                                    out);
+    EXPECT_EQ(wrote.exitCode, 4);
+    EXPECT_NE(wrote.errors.find("file list.txt: expected no such file, the run wrote it"), std::string::npos)
+        << wrote.errors;
+    EXPECT_EQ(wrote.errors.find("was there before the run"), std::string::npos) << wrote.errors;
+
+    std::ofstream(out + "/old.txt") << "old";
+    const RunResult old = RunInto(
+        WriteScenario("old.json", R"({"steps": [{"expect": {"file": "old.txt", "text": "new"}}]})"), out);
+    EXPECT_EQ(old.exitCode, 4);
+    EXPECT_NE(old.errors.find("file old.txt: the run did not write it: the file was there before the run"),
+              std::string::npos)
+        << old.errors;
+}
+
+}  // namespace
