@@ -47,37 +47,47 @@ void WriteMenu(const MenuRegistration& m, std::ostream& out)
     }
 }
 
-// A number of the model: nine significant digits, enough to tell apart
-// values a millimetre apart on a site of a hundred kilometres, few enough
-// that a value's last bit of rounding does not show.
+// A number of the model: fifteen significant digits, as many as a decimal
+// number keeps through a double, so that values a scenario or a command
+// tells apart differ here too, while the last bit of a computation's
+// rounding does not show (0.1 + 0.2 is 0.3).
 std::string ModelNumber(double value)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%.9g", value == 0 ? 0.0 : value);  // no "-0"
+    std::snprintf(text, sizeof text, "%.15g", value == 0 ? 0.0 : value);  // no "-0"
     return text;
 }
 
 std::string ReportUtf8(const std::u16string& text) { return GS::EncodeText(text, CC_UTF8); }
 
 // A parameter's value: a number, a quoted text, or a table as "RxC:" and its
-// cells, the rows apart by " /".
+// cells, the rows apart by " /"; four or more equal cells in a row as one,
+// with how many ("0 (1022 times)": the wide tables the add-on writes stay
+// readable).
 std::string ParamText(const GdlParam& p)
 {
-    std::string out;
     switch (p.kind) {
     case GdlParam::Kind::Number: return ModelNumber(p.number);
     case GdlParam::Kind::Text: return '"' + ReportUtf8(p.text) + '"';
     case GdlParam::Kind::Numbers:
-    case GdlParam::Kind::Texts: {
-        out = std::to_string(p.dim1) + "x" + std::to_string(p.dim2) + ":";
-        const USize cells = p.kind == GdlParam::Kind::Numbers ? p.numbers.size() : p.texts.size();
-        for (USize i = 0; i < cells; ++i) {
-            if (i > 0 && p.dim2 > 0 && i % USize(p.dim2) == 0)
-                out += " /";
-            out += " " + (p.kind == GdlParam::Kind::Numbers ? ModelNumber(p.numbers[i]) : '"' + ReportUtf8(p.texts[i]) + '"');
-        }
-        return out;
+    case GdlParam::Kind::Texts: break;
     }
+    const bool numbers = p.kind == GdlParam::Kind::Numbers;
+    const USize cells = numbers ? p.numbers.size() : p.texts.size();
+    auto cell = [&](USize i) { return numbers ? ModelNumber(p.numbers[i]) : '"' + ReportUtf8(p.texts[i]) + '"'; };
+    const USize perRow = p.dim2 > 0 ? USize(p.dim2) : cells;
+    std::string out = std::to_string(p.dim1) + "x" + std::to_string(p.dim2) + ":";
+    for (USize i = 0; i < cells;) {
+        if (i > 0 && i % perRow == 0)
+            out += " /";
+        const std::string text = cell(i);
+        USize run = 1;
+        while (i + run < cells && (i + run) % perRow != 0 && cell(i + run) == text)
+            ++run;
+        if (run < 4)
+            run = 1;
+        out += " " + text + (run > 1 ? " (" + std::to_string(run) + " times)" : "");
+        i += run;
     }
     return out;
 }

@@ -87,18 +87,24 @@ TEST_F(ReportModelTest, EveryChangeableValueShows)
         {"plane outline", [](ReportModelTest& t) { t.Roof(t.multi).planes[0].outline.contour[2] = {4, 3.5}; },
          "      outline 0 0, 4 0, 4 3.5"},
         {"roof class", [](ReportModelTest& t) { t.Roof(t.multi).roofClass = 7; }, "class 7 1 plane,"},
-        {"wall slant", [](ReportModelTest& t) { t.Wall().slantAlpha = 1.4; }, "slant 0 1.4 1.57079633"},
+        {"wall slant", [](ReportModelTest& t) { t.Wall().slantAlpha = 1.4; }, "slant 0 1.4 1.5707963267949"},
         {"wall offset", [](ReportModelTest& t) { t.Wall().offsetFromOutside = 0.05; }, "reference 0 0.05"},
         {"wall bottom", [](ReportModelTest& t) { t.Wall().bottomOffset = -0.2; }, "bottom -0.2"},
         {"wall reference", [](ReportModelTest& t) { t.Wall().referenceLineLocation = 2; }, "reference 2 0"},
         {"wall composite", [](ReportModelTest& t) { t.Wall().compositeIndex = 4; }, "(composite 4)"},
-        {"wall end", [](ReportModelTest& t) { t.Wall().endC.x = 1.0000001; }, "to 1.0000001 0"},
+        {"wall end", [](ReportModelTest& t) { t.Wall().endC.x = 1.00000000001; }, "to 1.00000000001 0"},
         {"object place", [](ReportModelTest& t) { t.Bar().pos = {2, 3}; }, "at 2 3 level 0 angle 0"},
         {"object level", [](ReportModelTest& t) { t.Bar().level = 0.4; }, "level 0.4 angle 0"},
         {"object angle", [](ReportModelTest& t) { t.Bar().angle = 1.5; }, "angle 1.5"},
         {"object mirrored", [](ReportModelTest& t) { t.Bar().mirrored = true; }, "angle 0 mirrored\n"},
         {"object parameter", [](ReportModelTest& t) { SimHost::FindParam(t.Bar().params, "ironData")->numbers[0] = 2.5; },
          "    ironData 1x1: 2.5\n"},
+        {"wide table", [](ReportModelTest& t) {
+             *SimHost::FindParam(t.Bar().params, "ironData") = Numbers("ironData", 2, 6, {2.5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 9});
+         }, "    ironData 2x6: 2.5 0 (5 times) / 1 0 (4 times) 9\n"},
+        {"in a run", [](ReportModelTest& t) {
+             *SimHost::FindParam(t.Bar().params, "ironData") = Numbers("ironData", 1, 9, {0, 0, 0, 0, 1e-12, 0, 0, 0, 0});
+         }, "    ironData 1x9: 0 (4 times) 1e-12 0 (4 times)\n"},
         {"object key parameter", [](ReportModelTest& t) { SimHost::FindParam(t.Bar().params, "iPosition")->number = 3; },
          " iPosition=3 "},
         {"object parameter gone", [](ReportModelTest& t) { t.Bar().params.erase(t.Bar().params.begin()); }, " missing\n"},

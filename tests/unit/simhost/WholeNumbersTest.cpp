@@ -95,7 +95,7 @@ TEST_F(PlacedBarCountTest, AbsurdCountsAreComputedAndReported)
     }
     std::ostringstream report;
     SimHost::WriteReport(*host, report);
-    EXPECT_NE(report.str().find("ironType 1x4: 0 1 2.14748365e+09 0"), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("ironType 1x4: 0 1 2147483648 0"), std::string::npos) << report.str();
     EXPECT_NE(report.str().find("ironType 1x4: 0 1 -1e+308 0"), std::string::npos) << report.str();
     EXPECT_EQ(host->recorder.faults.size(), 0u);
 }
