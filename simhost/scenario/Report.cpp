@@ -132,6 +132,7 @@ void WriteRings(const PolygonRings& rings, const char* indent, std::ostream& out
     for (const auto& hole : rings.holes)
         out << indent << "hole " << ReportPoints(hole) << "\n";
 }
+
 // The view's zooms, resets and rebuilds, and the pictures saved from it
 // (paths in the temporary folder shown as "<temp>/name"); nothing when the
 // view was not touched.
