@@ -16,7 +16,7 @@
 #include "platform/dg/DGModal.hpp"
 
 namespace {
-constexpr Int16 ListOkButton = 1;
+constexpr Int16 ListOkButton = EditListOk;
 
 void Alert(RSStringId message)
 {

@@ -20,10 +20,6 @@
 #include <memory>
 #include <utility>
 
-static_assert(EditListDialogId == ResDlg::EditObject::DialogId, "the dialog's resource id");
-static_assert(EditListOk == ResDlg::EditObject::Ok && EditListCancel == ResDlg::EditObject::Cancel &&
-                  EditListView == ResDlg::EditObject::List && EditListWithList == ResDlg::EditObject::WithList,
-              "the dialog's items");
 static_assert(EntryIdSize == PicturePathSize, "both buffers of an entry hold 1000 bytes");
 
 CompDialInfo::CompDialInfo()

@@ -4,17 +4,18 @@
 #pragma once
 #include "addon/complex/ComplexKind.hpp"
 #include "addon/complex/PreviewPicture.hpp"
+#include "addon/services/ResStringIds.hpp"
 #include "platform/gs/Array.hpp"
 
-constexpr Int16 EditListDialogId = 32512;
+constexpr Int16 EditListDialogId = ResDlg::EditObject::DialogId;
 
 // Items of dialog 32512.
 enum EditListDialogItem : Int16 {
-    EditListOk = 1,
-    EditListCancel = 2,
-    EditListPrompt = 3,
-    EditListView = 4,
-    EditListWithList = 5,
+    EditListOk = ResDlg::EditObject::Ok,
+    EditListCancel = ResDlg::EditObject::Cancel,
+    EditListPrompt = ResDlg::EditObject::Prompt,
+    EditListView = ResDlg::EditObject::List,
+    EditListWithList = ResDlg::EditObject::WithList,
 };
 
 // The size of an entry's ID buffer.

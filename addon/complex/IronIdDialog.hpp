@@ -4,21 +4,22 @@
 // may have the name or the reference the element's own would get.
 #pragma once
 #include "addon/complex/ComplexKind.hpp"
+#include "addon/services/ResStringIds.hpp"
 #include "platform/gs/Array.hpp"
 #include <functional>
 #include <string>
 
-constexpr Int16 ComplexIdDialogId = 32511;
+constexpr Int16 ComplexIdDialogId = ResDlg::DefineObjectId::DialogId;
 
 // Items of dialog 32511.
 enum ComplexIdDialogItem : Int16 {
-    IdOkButton = 1,
-    IdCancelButton = 2,
-    IdPromptText = 3,
-    IdEdit = 4,
-    IdInUseWarning = 5,
-    IdLayerChooser = 6,
-    IdWithListCheck = 7,
+    IdOkButton = ResDlg::DefineObjectId::Ok,
+    IdCancelButton = ResDlg::DefineObjectId::Cancel,
+    IdPromptText = ResDlg::DefineObjectId::Prompt,
+    IdEdit = ResDlg::DefineObjectId::Id,
+    IdInUseWarning = ResDlg::DefineObjectId::InUse,
+    IdLayerChooser = ResDlg::DefineObjectId::Layer,
+    IdWithListCheck = ResDlg::DefineObjectId::WithList,
 };
 
 // The longest ID, in characters: an ID is stored whole as an object's

@@ -24,13 +24,7 @@ void DisableEntriesWhileDefiningLayers()
     DirizizPaletta* palette = GetPalette();
     if (palette == nullptr)
         return;
-    palette->SetCrowningEntryStatus(false);
-    palette->SetBeamEntryStatus(false);
-    palette->SetColumnEntryStatus(false);
-    palette->SetSlabEntryStatus(false);
-    palette->SetWallEntryStatus(false);
-    palette->SetRoofEntryStatus(false);
-    palette->SetExportEntryStatus(false);
+    palette->DisableAllButCuttingList();
 }
 
 GSErrCode ReinforceSlabs()

@@ -59,13 +59,7 @@ GSErrCode SelectionChangeHandler(const API_Neig* selElemNeig)
             return NoError;
         palette->SetCuttingListEntryStatus(true);
         if (selElemNeig == nullptr || selElemNeig->neigID == 0) {
-            palette->SetCrowningEntryStatus(false);
-            palette->SetBeamEntryStatus(false);
-            palette->SetColumnEntryStatus(false);
-            palette->SetSlabEntryStatus(false);
-            palette->SetWallEntryStatus(false);
-            palette->SetRoofEntryStatus(false);
-            palette->SetExportEntryStatus(false);
+            palette->DisableAllButCuttingList();
             return NoError;
         }
         // An item whose type the host cannot tell counts as a foreign one.

@@ -1,7 +1,9 @@
 // The arrangement of the palette's entries in a grid that fits the client
 // area, in one of three looks: labels beside the icons, labels below them,
-// or icons alone. All sizes are 16-bit; divisions truncate toward zero.
+// or icons alone. All sizes are 16-bit; divisions truncate toward zero, and
+// every int result goes back to 16 bits through ClampToInt16.
 #include "addon/palette/paletta.hpp"
+#include "addon/palette/Int16Range.hpp"
 #include <algorithm>
 
 namespace {
@@ -27,10 +29,8 @@ constexpr Int16 LabelBesideLeft = 33;
 constexpr Int16 LabelBesideTop = 8;
 constexpr Int16 LabelBesideInset = 31;  // the cell width the label beside leaves
 
-Int16 I16(int value) { return static_cast<Int16>(value); }
-
 // Half of the room a cell has beyond its minimum, at most the margin.
-Int16 Margin(Int16 cellSize, Int16 minimum) { return std::min(I16((cellSize - minimum) / 2), MaxMargin); }
+Int16 Margin(Int16 cellSize, Int16 minimum) { return std::min(ClampToInt16((cellSize - minimum) / 2), MaxMargin); }
 
 }  // namespace
 
@@ -38,10 +38,10 @@ bool DirizizPaletta::FitPaletteGrid(Int16 minCellWidth, Int16 minCellHeight, Int
                                     Int16* cellWidth, Int16* cellHeight) const
 {
     const Int16 width = GetClientWidth(), height = GetClientHeight();
-    const Int16 n = I16(static_cast<int>(entries.size()));
+    const Int16 n = ClampToInt16(static_cast<int>(entries.size()));
     const double fw = static_cast<double>(width) / (minCellWidth + CellGap);
     const double fh = static_cast<double>(height) / (minCellHeight + CellGap);
-    const Int16 cw = I16(static_cast<int>(fw)), ch = I16(static_cast<int>(fh));
+    const Int16 cw = ClampToInt16(static_cast<int>(fw)), ch = ClampToInt16(static_cast<int>(fh));
     const bool fits = cw * ch >= n;
 
     // The fewest columns (or else rows) that take every entry; with the
@@ -51,12 +51,12 @@ bool DirizizPaletta::FitPaletteGrid(Int16 minCellWidth, Int16 minCellHeight, Int
     for (Int16 i = 1; i < n; ++i) {
         if (fw > i && ch * i >= n) {
             cols = i;
-            rws = I16((n + i - 1) / i);
+            rws = ClampToInt16((n + i - 1) / i);
             break;
         }
         if (fh > i && cw * i >= n) {
             rws = i;
-            cols = I16((n + i - 1) / i);
+            cols = ClampToInt16((n + i - 1) / i);
             break;
         }
         if (i == n / 2) {
@@ -67,8 +67,8 @@ bool DirizizPaletta::FitPaletteGrid(Int16 minCellWidth, Int16 minCellHeight, Int
     }
 
     Int16 cellW = minCellWidth, cellH = minCellHeight;
-    auto spreadWidth = [&] { return I16((width - CellGap * cols + CellGap) / cols); };
-    auto spreadHeight = [&] { return I16((height - CellGap * rws + CellGap) / rws); };
+    auto spreadWidth = [&] { return ClampToInt16((width - CellGap * cols + CellGap) / cols); };
+    auto spreadHeight = [&] { return ClampToInt16((height - CellGap * rws + CellGap) / rws); };
     if (fits || cols < rws) {
         if (cols > 0)
             cellW = spreadWidth();
@@ -89,7 +89,7 @@ void DirizizPaletta::LayoutPalette()
     if (!entries[CrowningEntry].Control().IsVisible())
         ShowItems();
 
-    const Int16 n = I16(static_cast<int>(entries.size()));
+    const Int16 n = ClampToInt16(static_cast<int>(entries.size()));
     Int16 cols = 0, rows = 0, cellW = 0, cellH = 0;
     if (FitPaletteGrid(LabelsBeside.minWidth, LabelsBeside.minHeight, &cols, &rows, &cellW, &cellH)) {
         ShowLabelsBeside();
@@ -130,13 +130,13 @@ void DirizizPaletta::ArrangePaletteEntries(Int16 columns, Int16 rows, Int16 cell
     if (columns < rows) {
         for (Int16 c = 0; c < columns; ++c)
             for (Int16 r = 0; r < rows; ++r)
-                PlacePaletteEntry(I16(marginX + c * (cellWidth + CellGap)), I16(r * (cellHeight + CellGap)), c * rows + r,
-                                  labelsBelow, labelsBeside, cellWidth);
+                PlacePaletteEntry(ClampToInt16(marginX + c * (cellWidth + CellGap)), ClampToInt16(r * (cellHeight + CellGap)),
+                                  c * rows + r, labelsBelow, labelsBeside, cellWidth);
     } else {
         for (Int16 r = 0; r < rows; ++r)
             for (Int16 c = 0; c < columns; ++c)
-                PlacePaletteEntry(I16(c * (cellWidth + CellGap)), I16(marginY + r * (cellHeight + CellGap)), r * columns + c,
-                                  labelsBelow, labelsBeside, cellWidth);
+                PlacePaletteEntry(ClampToInt16(c * (cellWidth + CellGap)), ClampToInt16(marginY + r * (cellHeight + CellGap)),
+                                  r * columns + c, labelsBelow, labelsBeside, cellWidth);
     }
     for (size_t i = static_cast<size_t>(std::max(columns * rows, 0)); i < entries.size(); ++i) {
         entries[i].Control().Hide();
@@ -151,15 +151,16 @@ void DirizizPaletta::PlacePaletteEntry(Int16 x, Int16 y, Int32 index, bool label
         return;
     const PaletteEntry& entry = entries[static_cast<size_t>(index)];
     if (labelsBelow) {
-        entry.Control().SetPosition(DG::Point(I16(x + ControlIndent), y));
-        entry.labelBelow->SetPosition(DG::Point(x, I16(y + LabelBelowTop)));
+        entry.Control().SetPosition(DG::Point(ClampToInt16(x + ControlIndent), y));
+        entry.labelBelow->SetPosition(DG::Point(x, ClampToInt16(y + LabelBelowTop)));
         return;
     }
     entry.Control().Show();
     entry.Control().SetPosition(DG::Point(x, y));
     if (labelsBeside) {
-        entry.labelBeside->SetPosition(DG::Point(I16(x + LabelBesideLeft), I16(y + LabelBesideTop)));
-        entry.labelBeside->SetWidth(I16(cellWidth - LabelBesideInset));
+        entry.labelBeside->SetPosition(
+            DG::Point(ClampToInt16(x + LabelBesideLeft), ClampToInt16(y + LabelBesideTop)));
+        entry.labelBeside->SetWidth(ClampToInt16(cellWidth - LabelBesideInset));
     }
 }
 

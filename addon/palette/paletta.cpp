@@ -19,9 +19,13 @@ constexpr Int16 EntryPitch = 49;
 constexpr Int16 ControlSize = 30;
 constexpr Int16 LabelWidth = 52;
 constexpr Int16 LabelHeight = 16;
-constexpr GSResID CreateIconBase = 32620;
-constexpr GSResID EditIconBase = 32630;
-constexpr GSResID ButtonIconBase = 32611;
+// Each entry's icon (a push menu's create item), in palette order, and the
+// push menus' edit items.
+constexpr GSResID Icons[PaletteEntryCount] = {
+    ResIcon::CreateCrowning, ResIcon::CreateBeam, ResIcon::CreateColumn, ResIcon::Slab,
+    ResIcon::Wall,           ResIcon::Roof,       ResIcon::CuttingList,  ResIcon::Export,
+};
+constexpr GSResID EditIcons[ColumnEntry + 1] = {ResIcon::EditCrowning, ResIcon::EditBeam, ResIcon::EditColumn};
 constexpr RSStringId Labels[PaletteEntryCount] = {
     ResStr::PaletteLabels::Crowning, ResStr::PaletteLabels::Beam,        ResStr::PaletteLabels::Column,
     ResStr::PaletteLabels::Slab,     ResStr::PaletteLabels::Wall,        ResStr::PaletteLabels::Roof,
@@ -44,12 +48,10 @@ DirizizPaletta::DirizizPaletta()
     SetTitle(GetResUniString(ResStr::AddOnName::Name));
     Attach(static_cast<DG::PanelObserver&>(*this));
     for (Int32 index = CrowningEntry; index <= ColumnEntry; ++index)
-        CreatePushMenuEntry(0, static_cast<Int16>(index * EntryPitch), static_cast<GSResID>(CreateIconBase + index),
-                            static_cast<GSResID>(EditIconBase + index),
+        CreatePushMenuEntry(0, static_cast<Int16>(index * EntryPitch), Icons[index], EditIcons[index],
                             GetResUniString(Labels[index]));
     for (Int32 index = SlabEntry; index <= ExportEntry; ++index)
-        CreateButtonEntry(0, static_cast<Int16>(index * EntryPitch), static_cast<GSResID>(ButtonIconBase + index),
-                          GetResUniString(Labels[index]));
+        CreateButtonEntry(0, static_cast<Int16>(index * EntryPitch), Icons[index], GetResUniString(Labels[index]));
 }
 
 DirizizPaletta::~DirizizPaletta()
@@ -144,6 +146,13 @@ void DirizizPaletta::PaletteOpened(const DG::PanelOpenEvent&)
     CallGuarded("PaletteOpened", [&] { HandlePaletteOpened(); });
 }
 
+void DirizizPaletta::DisableAllButCuttingList()
+{
+    for (Int32 index = CrowningEntry; index < PaletteEntryCount; ++index)
+        if (index != CuttingListEntry)
+            SetEntryStatus(index, false);
+}
+
 // On opening, the entries are set from the whole selection and only ever
 // disabled; SelectionChangeHandler sets them from the first selected item
 // on every later change, enabling as well.
@@ -154,17 +163,12 @@ void DirizizPaletta::HandlePaletteOpened()
     GS::Array<API_Neig> items;
     Int32 selectionKind = 0;
     GSErrCode err = ReadSelection(items, selectionKind);
-    auto disableAllButCuttingList = [&] {
-        for (Int32 index = CrowningEntry; index < PaletteEntryCount; ++index)
-            if (index != CuttingListEntry)
-                SetEntryStatus(index, false);
-    };
     if (err != NoError)
-        disableAllButCuttingList();
+        DisableAllButCuttingList();
     if (selectionKind == 0)
         return;
     if (items.IsEmpty()) {
-        disableAllButCuttingList();
+        DisableAllButCuttingList();
         return;
     }
     if (err != NoError)

@@ -69,6 +69,8 @@ public:
     void SetRoofEntryStatus(bool enabled) { SetEntryStatus(RoofEntry, enabled); }
     void SetCuttingListEntryStatus(bool enabled) { SetEntryStatus(CuttingListEntry, enabled); }
     void SetExportEntryStatus(bool enabled) { SetEntryStatus(ExportEntry, enabled); }
+    // Disables every entry but Cutting List, which it leaves as it is.
+    void DisableAllButCuttingList();
 
     // While the host works with its palettes disabled (messages 4 and 5):
     // remembers the entries disabled now and disables everything, then

@@ -16,7 +16,6 @@ namespace {
 
 constexpr Int16 YesButton = ResDlg::LockedLayers::Yes;
 constexpr Int16 NoButton = ResDlg::LockedLayers::No;
-static_assert(LockedLayersDialogId == ResDlg::LockedLayers::DialogId, "the dialog's resource id");
 
 void Alert(const char* text) { HostReport(text, true); }
 

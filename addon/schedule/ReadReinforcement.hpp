@@ -5,6 +5,7 @@
 #pragma once
 #include "addon/schedule/PlacementManager.hpp"
 #include "addon/services/ComplexElementKind.hpp"
+#include "addon/services/ResStringIds.hpp"
 #include <optional>
 
 // Which objects are read.
@@ -39,4 +40,4 @@ bool ReadReinforcementObjects(PlacementManager& manager, RunGroups& run, const R
 // or "No" (2) closes the dialog with it.
 Int16 LockedLayersDialogCallback(Int16 message, Int16 dialog, Int16 item, void* userData);
 
-constexpr Int16 LockedLayersDialogId = 32510;
+constexpr Int16 LockedLayersDialogId = ResDlg::LockedLayers::DialogId;

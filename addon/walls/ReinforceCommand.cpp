@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double HalfPi = GS::Pi / 2;
+using GS::HalfPi;
 
 void Report(RSStringId text) { HostReport(GetResString(text), true); }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double HalfPi = GS::Pi / 2;
+using GS::HalfPi;
 
 // What the host element gives every object of it, computed once per update.
 struct HostState {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using GS::Pi;
+using GS::HalfPi;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 using WallJson::WallDescriptionValues;
@@ -112,7 +112,7 @@ API_Coord LocateLayerStartPoint(bool sameDir, API_Element wall, double layerPos,
         return wall.wall.begC;
     coreThickness = walk->core;
     double s = walk->before, c = walk->core;
-    if (std::fabs(w.slantAlpha - Pi / 2) >= 1e-5) {
+    if (std::fabs(w.slantAlpha - HalfPi) >= 1e-5) {
         const double sine = std::sin(w.slantAlpha);
         s /= sine;
         c /= sine;

@@ -9,6 +9,7 @@ namespace Geometry {
 
 namespace {
 
+using GS::HalfPi;
 using GS::Pi;
 
 // Whole entries of type T that a handle holds.
@@ -38,7 +39,7 @@ void ExtendByArc(Box2DData& box, const Coord& p, const Coord& q, double angle)
     const double start = std::atan2(p.y - c.y, p.x - c.x);
     static const Coord axes[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (int k = 0; k < 4; ++k) {
-        const double toAxis = angle > 0 ? k * Pi * 0.5 - start : start - k * Pi * 0.5;
+        const double toAxis = angle > 0 ? k * HalfPi - start : start - k * HalfPi;
         double turn = std::fmod(toAxis, 2 * Pi);
         if (turn < 0)
             turn += 2 * Pi;

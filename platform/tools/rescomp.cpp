@@ -7,7 +7,9 @@
 //
 // Sections:
 //   [STRS <id> <ListName>]  entries  <n> <Name> = "text"   (\n \" \\ escapes)
-//   [DATA <TYPE> <id>]      lines    hex = 01 02 ab ...   or   text = "..."
+//   [DATA <TYPE> <id> [<Name>]]  lines  hex = 01 02 ab ...   or   text = "..."
+//     A named record of a type of letters is in the header as
+//     Res<Type>::<Name> (ICON: ResIcon::<Name>), its id.
 //   [DLOG <id> <DialogName>] a modal dialog (see docs/ARCHITECTURE.md):
 //       title = "text"
 //       rect = x y width height
@@ -39,7 +41,8 @@
 // the same items (number, name, type, and a pop-up's number of entries);
 // titles, texts and rectangles are each language's own. The header gives
 // every dialog as ResDlg::<DialogName>::DialogId and its items as
-// ResDlg::<DialogName>::<ItemName>.
+// ResDlg::<DialogName>::<ItemName>. Named data records must stand under
+// the same type, id and name in both languages.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +89,20 @@ struct AlertInfo {
     std::vector<DialogItem> buttons;
 };
 
-// The string lists, dialogs and alerts of one language, by id.
+// A data record that has a name.
+struct NamedData {
+    int id = 0;
+    std::string name, where;
+};
+
+// The string lists, dialogs, alerts and named data records of one
+// language, by id (the data records by type first).
 struct Language {
     std::map<int, ListInfo> lists;
     std::map<std::pair<int, int>, StringEntry> entries;
     std::map<int, DialogInfo> dialogs;
     std::map<int, AlertInfo> alerts;
+    std::map<std::string, std::map<int, NamedData>> namedData;
 };
 
 struct BlobEntry {
@@ -170,17 +181,12 @@ bool IsIdentifier(const std::string& s)
     return true;
 }
 
-// Reads "<id> <Name>" after a DLOG or ALRT header and adds the dialog or
-// alert of that id; an id or name defined before fails the build.
+// Adds the named resource of that id; an id or name defined before fails
+// the build.
 template <typename Info>
-int OpenNamedSection(std::istringstream& hs, const std::string& where, const std::string& kind,
-                     const std::string& what, std::map<int, Info>& defined)
+void AddNamed(int id, const std::string& name, const std::string& where, const std::string& what,
+              std::map<int, Info>& defined)
 {
-    int id = 0;
-    std::string name, extra;
-    if (!(hs >> id >> name) || (hs >> extra) || id < 1 || id > 32767)
-        Fail(where, kind + " needs " + (what == "alert" ? "an " : "a ") + what + " id (1 to 32767) and " +
-                        (what == "alert" ? "an " : "a ") + what + " name");
     if (!IsIdentifier(name))
         Fail(where, what + " name '" + name + "' is not an identifier");
     auto known = defined.find(id);
@@ -193,9 +199,36 @@ int OpenNamedSection(std::istringstream& hs, const std::string& where, const std
     info.id = id;
     info.name = name;
     info.where = where;
+}
+
+// Reads "<id> <Name>" after a DLOG or ALRT header and adds the dialog or
+// alert of that id.
+template <typename Info>
+int OpenNamedSection(std::istringstream& hs, const std::string& where, const std::string& kind,
+                     const std::string& what, std::map<int, Info>& defined)
+{
+    int id = 0;
+    std::string name, extra;
+    if (!(hs >> id >> name) || (hs >> extra) || id < 1 || id > 32767)
+        Fail(where, kind + " needs " + (what == "alert" ? "an " : "a ") + what + " id (1 to 32767) and " +
+                        (what == "alert" ? "an " : "a ") + what + " name");
+    AddNamed(id, name, where, what, defined);
     return id;
 }
 
+// The header's namespace of a data type's named records: ICON gives
+// ResIcon. Empty when the type is not four letters.
+std::string DataNamespace(const std::string& type)
+{
+    std::string name = "Res";
+    for (size_t i = 0; i < type.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(type[i]);
+        if (!std::isalpha(c))
+            return "";
+        name.push_back(static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c)));
+    }
+    return name;
+}
 
 std::string CEscape(const std::string& s)
 {
@@ -418,6 +451,128 @@ std::vector<unsigned char> AlertRecord(const AlertInfo& alert)
     return out;
 }
 
+// Where a file's reading stands: the open section and, in a string list,
+// the names its entries have taken so far (in this file or before).
+struct Section {
+    std::string kind, blobType;
+    int id = 0;
+    std::map<std::string, std::string> entryNames;  // name -> where
+};
+
+// "[STRS <id> <ListName>]": a list seen before goes on under the same name.
+void OpenStringList(std::istringstream& hs, const std::string& where, Language& language,
+                    std::map<std::string, std::string>& listNames, Section& section)
+{
+    std::string listName, extra;
+    if (!(hs >> section.id >> listName) || (hs >> extra))
+        Fail(where, "STRS needs a list id and a list name");
+    if (!IsIdentifier(listName))
+        Fail(where, "list name '" + listName + "' is not an identifier");
+    auto known = language.lists.find(section.id);
+    if (known != language.lists.end() && known->second.name != listName)
+        Fail(where, "list " + std::to_string(section.id) + " is named '" + known->second.name + "' at " +
+                        known->second.where);
+    auto named = listNames.find(listName);
+    if (named != listNames.end() && known == language.lists.end())
+        Fail(where, "list name '" + listName + "' is taken at " + named->second);
+    if (known == language.lists.end()) {
+        language.lists[section.id] = {listName, where};
+        listNames[listName] = where;
+    }
+    section.entryNames.clear();
+    for (const auto& e : language.entries)
+        if (e.first.first == section.id)
+            section.entryNames[e.second.name] = e.second.where;
+}
+
+// "[DATA <TYPE> <id> [<Name>]]".
+void OpenData(std::istringstream& hs, const std::string& where, Language& language, Section& section,
+              std::vector<BlobEntry>* blobs)
+{
+    std::string name, extra;
+    if (!(hs >> section.blobType >> section.id) || section.blobType.size() != 4)
+        Fail(where, "DATA needs a four-letter type and an id");
+    if (hs >> name) {
+        if (hs >> extra)
+            Fail(where, "DATA takes a type, an id and at most a name");
+        if (DataNamespace(section.blobType).empty())
+            Fail(where, "only a DATA record whose type is four letters has a name");
+        AddNamed(section.id, name, where, "DATA " + section.blobType, language.namedData[section.blobType]);
+    }
+    if (blobs != nullptr)
+        blobs->push_back({section.blobType, section.id, {}});
+}
+
+// A section header line, "[...]".
+void OpenSection(const std::string& header, const std::string& where, Language& language,
+                 std::map<std::string, std::string>& listNames, Section& section, std::vector<BlobEntry>* blobs)
+{
+    std::istringstream hs(header);
+    hs >> section.kind;
+    if (section.kind == "STRS")
+        OpenStringList(hs, where, language, listNames, section);
+    else if (section.kind == "DLOG")
+        section.id = OpenNamedSection(hs, where, "DLOG", "dialog", language.dialogs);
+    else if (section.kind == "ALRT")
+        section.id = OpenNamedSection(hs, where, "ALRT", "alert", language.alerts);
+    else if (section.kind == "DATA")
+        OpenData(hs, where, language, section, blobs);
+    else
+        Fail(where, "unknown section kind '" + section.kind + "'");
+}
+
+// One entry of a string list: "<n> <Name> = \"text\"".
+void ReadStringLine(Section& section, const std::string& key, const std::string& value, int codePage,
+                    const std::string& where, Language& language, std::vector<StringEntry>* strings)
+{
+    std::istringstream ks(key);
+    std::string number, name, extra;
+    ks >> number >> name;
+    char* end = nullptr;
+    long index = std::strtol(number.c_str(), &end, 10);
+    if (end == number.c_str() || *end != '\0' || index < 1 || index > 32767)
+        Fail(where, "entry number must be 1 to 32767");
+    std::string entry = std::to_string(section.id) + "/" + std::to_string(index);
+    if (name.empty() || (ks >> extra) || !IsIdentifier(name))
+        Fail(where, "string " + entry + " needs a name (an identifier) after its number");
+    std::string text = ParseQuoted(value, where);
+    CheckText(text, codePage, where, "string " + entry);
+    auto key2 = std::make_pair(section.id, static_cast<int>(index));
+    auto seen = language.entries.find(key2);
+    if (seen != language.entries.end())
+        Fail(where, "string " + entry + " defined twice (first at " + seen->second.where + ")");
+    auto named = section.entryNames.find(name);
+    if (named != section.entryNames.end())
+        Fail(where, "string " + entry + ": name '" + name + "' is taken at " + named->second);
+    section.entryNames[name] = where;
+    StringEntry e{section.id, static_cast<int>(index), text, name, where};
+    language.entries[key2] = e;
+    if (strings != nullptr)
+        strings->push_back(e);
+}
+
+// One line of a data record: hex bytes, or a text and a line end.
+void ReadDataLine(BlobEntry& blob, const std::string& key, const std::string& value, const std::string& where)
+{
+    if (key == "hex") {
+        std::istringstream hs(value);
+        std::string byte;
+        while (hs >> byte) {
+            char* end = nullptr;
+            long v = std::strtol(byte.c_str(), &end, 16);
+            if (byte.size() > 2 || *end != '\0' || v < 0 || v > 255)
+                Fail(where, "bad hex byte '" + byte + "'");
+            blob.bytes.push_back(static_cast<unsigned char>(v));
+        }
+    } else if (key == "text") {
+        std::string text = ParseQuoted(value, where);
+        blob.bytes.insert(blob.bytes.end(), text.begin(), text.end());
+        blob.bytes.push_back('\n');
+    } else {
+        Fail(where, "DATA lines are 'hex = ...' or 'text = \"...\"'");
+    }
+}
+
 // Reads the resource files of one language. With `codePage` 0 the texts
 // are only parsed (the other language is checked by its own build).
 void ReadResources(const std::vector<std::string>& inputs, int codePage, Language& language,
@@ -428,9 +583,9 @@ void ReadResources(const std::vector<std::string>& inputs, int codePage, Languag
         std::ifstream in(path);
         if (!in)
             Fail(path, "cannot read file");
-        std::string line, kind, blobType;
-        int sectionId = 0, lineNo = 0;
-        std::map<std::string, std::string> entryNames;  // of the current list
+        std::string line;
+        int lineNo = 0;
+        Section section;
         while (std::getline(in, line)) {
             ++lineNo;
             std::string where = path + ":" + std::to_string(lineNo);
@@ -440,102 +595,21 @@ void ReadResources(const std::vector<std::string>& inputs, int codePage, Languag
             if (t.front() == '[') {
                 if (t.back() != ']')
                     Fail(where, "section header without ']'");
-                std::istringstream hs(t.substr(1, t.size() - 2));
-                hs >> kind;
-                if (kind == "STRS") {
-                    std::string listName, extra;
-                    if (!(hs >> sectionId >> listName) || (hs >> extra))
-                        Fail(where, "STRS needs a list id and a list name");
-                    if (!IsIdentifier(listName))
-                        Fail(where, "list name '" + listName + "' is not an identifier");
-                    auto known = language.lists.find(sectionId);
-                    if (known != language.lists.end() && known->second.name != listName)
-                        Fail(where, "list " + std::to_string(sectionId) + " is named '" + known->second.name + "' at " +
-                                        known->second.where);
-                    auto named = listNames.find(listName);
-                    if (named != listNames.end() && known == language.lists.end())
-                        Fail(where, "list name '" + listName + "' is taken at " + named->second);
-                    if (known == language.lists.end()) {
-                        language.lists[sectionId] = {listName, where};
-                        listNames[listName] = where;
-                    }
-                    entryNames.clear();
-                    for (const auto& e : language.entries)
-                        if (e.first.first == sectionId)
-                            entryNames[e.second.name] = e.second.where;
-                } else if (kind == "DLOG") {
-                    sectionId = OpenNamedSection(hs, where, "DLOG", "dialog", language.dialogs);
-                } else if (kind == "ALRT") {
-                    sectionId = OpenNamedSection(hs, where, "ALRT", "alert", language.alerts);
-                } else if (kind == "DATA") {
-                    if (!(hs >> blobType >> sectionId) || blobType.size() != 4)
-                        Fail(where, "DATA needs a four-letter type and an id");
-                    if (blobs != nullptr)
-                        blobs->push_back({blobType, sectionId, {}});
-                } else {
-                    Fail(where, "unknown section kind '" + kind + "'");
-                }
+                OpenSection(t.substr(1, t.size() - 2), where, language, listNames, section, blobs);
                 continue;
             }
             size_t eq = t.find('=');
-            if (eq == std::string::npos || kind.empty())
+            if (eq == std::string::npos || section.kind.empty())
                 Fail(where, "expected 'key = value' inside a section");
             std::string key = Trim(t.substr(0, eq)), value = Trim(t.substr(eq + 1));
-            if (kind == "DLOG") {
-                ReadDialogLine(language.dialogs[sectionId], key, value, codePage, where);
-            } else if (kind == "ALRT") {
-                ReadAlertLine(language.alerts[sectionId], key, value, codePage, where);
-            } else if (kind == "STRS") {
-                std::istringstream ks(key);
-                std::string number, name, extra;
-                ks >> number >> name;
-                char* end = nullptr;
-                long index = std::strtol(number.c_str(), &end, 10);
-                if (end == number.c_str() || *end != '\0' || index < 1 || index > 32767)
-                    Fail(where, "entry number must be 1 to 32767");
-                std::string entry = std::to_string(sectionId) + "/" + std::to_string(index);
-                if (name.empty() || (ks >> extra) || !IsIdentifier(name))
-                    Fail(where, "string " + entry + " needs a name (an identifier) after its number");
-                std::string text = ParseQuoted(value, where);
-                if (codePage != 0) {
-                    long size = EncodedSize(text, codePage);
-                    if (size < 0)
-                        Fail(where, "string " + entry + " has a character that code page " + std::to_string(codePage) + " lacks");
-                    if (size > 254)
-                        Fail(where, "string " + entry + " takes " + std::to_string(size) + " bytes; at most 254 fit");
-                }
-                auto key2 = std::make_pair(sectionId, static_cast<int>(index));
-                auto seen = language.entries.find(key2);
-                if (seen != language.entries.end())
-                    Fail(where, "string " + entry + " defined twice (first at " + seen->second.where + ")");
-                auto named = entryNames.find(name);
-                if (named != entryNames.end())
-                    Fail(where, "string " + entry + ": name '" + name + "' is taken at " + named->second);
-                entryNames[name] = where;
-                StringEntry e{sectionId, static_cast<int>(index), text, name, where};
-                language.entries[key2] = e;
-                if (strings != nullptr)
-                    strings->push_back(e);
-            } else if (blobs != nullptr) {
-                BlobEntry& b = blobs->back();
-                if (key == "hex") {
-                    std::istringstream hs(value);
-                    std::string byte;
-                    while (hs >> byte) {
-                        char* end = nullptr;
-                        long v = std::strtol(byte.c_str(), &end, 16);
-                        if (byte.size() > 2 || *end != '\0' || v < 0 || v > 255)
-                            Fail(where, "bad hex byte '" + byte + "'");
-                        b.bytes.push_back(static_cast<unsigned char>(v));
-                    }
-                } else if (key == "text") {
-                    std::string text = ParseQuoted(value, where);
-                    b.bytes.insert(b.bytes.end(), text.begin(), text.end());
-                    b.bytes.push_back('\n');
-                } else {
-                    Fail(where, "DATA lines are 'hex = ...' or 'text = \"...\"'");
-                }
-            }
+            if (section.kind == "DLOG")
+                ReadDialogLine(language.dialogs[section.id], key, value, codePage, where);
+            else if (section.kind == "ALRT")
+                ReadAlertLine(language.alerts[section.id], key, value, codePage, where);
+            else if (section.kind == "STRS")
+                ReadStringLine(section, key, value, codePage, where, language, strings);
+            else if (blobs != nullptr)
+                ReadDataLine(blobs->back(), key, value, where);
         }
     }
 }
@@ -630,12 +704,32 @@ void CompareDialogs(const Language& own, const Language& other)
     });
 }
 
+// The same named data records under the same types, ids and names.
+void CompareNamedData(const Language& own, const Language& other)
+{
+    const std::map<int, NamedData> none;
+    auto ofType = [&none](const Language& language, const std::string& type) -> const std::map<int, NamedData>& {
+        auto found = language.namedData.find(type);
+        return found == language.namedData.end() ? none : found->second;
+    };
+    std::vector<std::string> types;
+    for (const auto& t : own.namedData)
+        types.push_back(t.first);
+    for (const auto& t : other.namedData)
+        if (own.namedData.count(t.first) == 0)
+            types.push_back(t.first);
+    for (const std::string& type : types)
+        CompareNumbered("DATA " + type, ofType(own, type), ofType(other, type),
+                        [](const std::string&, const auto&, const auto&) {});
+}
+
 // Every list and entry of one language must be in the other under the same
 // name.
 void CompareLanguages(const Language& own, const Language& other)
 {
     CompareDialogs(own, other);
     CompareAlerts(own, other);
+    CompareNamedData(own, other);
     for (const auto& l : own.lists) {
         auto o = other.lists.find(l.first);
         if (o == other.lists.end())
@@ -701,6 +795,60 @@ std::string IdsHeader(const Language& language)
         }
         os << "\n}  // namespace ResAlert\n";
     }
+    for (const auto& type : language.namedData) {
+        const std::string space = DataNamespace(type.first);
+        os << "\n// Every named " << type.first << " record by name.\nnamespace " << space << " {\n";
+        for (const auto& d : type.second)
+            os << "constexpr GSResID " << d.second.name << " = " << d.first << ";\n";
+        os << "}  // namespace " << space << "\n";
+    }
+    return os.str();
+}
+
+// One record of each dialog or alert, of the given type and its id; a DATA
+// record of the same type and id fails the build.
+template <typename Info>
+void AddRecords(const std::string& what, const std::string& type, const std::map<int, Info>& defined,
+                std::vector<unsigned char> (*record)(const Info&), std::vector<BlobEntry>& blobs)
+{
+    for (const auto& d : defined) {
+        for (const BlobEntry& b : blobs)
+            if (b.type == type && b.id == d.first)
+                Fail(d.second.where, what + " " + std::to_string(d.first) + " is also given as DATA " + type);
+        blobs.push_back({type, d.first, record(d.second)});
+    }
+}
+
+// The C++ image: every record's bytes, the string table, the record table
+// and the RSImage named `symbol`.
+std::string ImageSource(const std::vector<StringEntry>& strings, const std::vector<BlobEntry>& blobs,
+                        const std::string& symbol)
+{
+    std::ostringstream os;
+    os << "// Generated by rescomp from the add-on's resource files. Do not edit.\n"
+       << "#include \"platform/rs/RS.hpp\"\n\nnamespace {\n";
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        os << "const unsigned char blob" << i << "[] = {";
+        for (size_t k = 0; k < blobs[i].bytes.size(); ++k)
+            os << (k % 16 == 0 ? "\n    " : " ") << static_cast<int>(blobs[i].bytes[k]) << ",";
+        os << "\n    0};\n";
+    }
+    os << "const RSStringEntry strings[] = {\n";
+    for (const auto& s : strings)
+        os << "    {" << s.list << ", " << s.index << ", \"" << CEscape(s.utf8) << "\"},\n";
+    os << "    {0, 0, nullptr}};\n";
+    os << "const RSBlobEntry blobs[] = {\n";
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        const std::string& ty = blobs[i].type;
+        unsigned code = (static_cast<unsigned char>(ty[0]) << 24) | (static_cast<unsigned char>(ty[1]) << 16) |
+                        (static_cast<unsigned char>(ty[2]) << 8) | static_cast<unsigned char>(ty[3]);
+        os << "    {0x" << std::hex << code << std::dec << "u, " << blobs[i].id << ", blob" << i << ", "
+           << blobs[i].bytes.size() << "},\n";
+    }
+    os << "    {0, 0, nullptr, 0}};\n}  // namespace\n\n";
+    os << "extern const RSImage " << symbol << ";\n";
+    os << "const RSImage " << symbol << " = {RSImageMagic, strings, " << strings.size() << ", blobs, " << blobs.size()
+       << "};\n";
     return os.str();
 }
 
@@ -745,46 +893,10 @@ int main(int argc, char** argv)
         CheckAlerts(otherLanguage);
         CompareLanguages(language, otherLanguage);
     }
-    for (const auto& d : language.dialogs) {
-        for (const BlobEntry& b : blobs)
-            if (b.type == "DLGT" && b.id == d.first)
-                Fail(d.second.where, "dialog " + std::to_string(d.first) + " is also given as DATA DLGT");
-        blobs.push_back({"DLGT", d.first, DialogRecord(d.second)});
-    }
-    for (const auto& a : language.alerts) {
-        for (const BlobEntry& b : blobs)
-            if (b.type == "ALRT" && b.id == a.first)
-                Fail(a.second.where, "alert " + std::to_string(a.first) + " is also given as DATA ALRT");
-        blobs.push_back({"ALRT", a.first, AlertRecord(a.second)});
-    }
+    AddRecords("dialog", "DLGT", language.dialogs, DialogRecord, blobs);
+    AddRecords("alert", "ALRT", language.alerts, AlertRecord, blobs);
 
-    std::ostringstream os;
-    os << "// Generated by rescomp from the add-on's resource files. Do not edit.\n"
-       << "#include \"platform/rs/RS.hpp\"\n\nnamespace {\n";
-    for (size_t i = 0; i < blobs.size(); ++i) {
-        os << "const unsigned char blob" << i << "[] = {";
-        for (size_t k = 0; k < blobs[i].bytes.size(); ++k)
-            os << (k % 16 == 0 ? "\n    " : " ") << static_cast<int>(blobs[i].bytes[k]) << ",";
-        os << "\n    0};\n";
-    }
-    os << "const RSStringEntry strings[] = {\n";
-    for (const auto& s : strings)
-        os << "    {" << s.list << ", " << s.index << ", \"" << CEscape(s.utf8) << "\"},\n";
-    os << "    {0, 0, nullptr}};\n";
-    os << "const RSBlobEntry blobs[] = {\n";
-    for (size_t i = 0; i < blobs.size(); ++i) {
-        const std::string& ty = blobs[i].type;
-        unsigned code = (static_cast<unsigned char>(ty[0]) << 24) | (static_cast<unsigned char>(ty[1]) << 16) |
-                        (static_cast<unsigned char>(ty[2]) << 8) | static_cast<unsigned char>(ty[3]);
-        os << "    {0x" << std::hex << code << std::dec << "u, " << blobs[i].id << ", blob" << i << ", "
-           << blobs[i].bytes.size() << "},\n";
-    }
-    os << "    {0, 0, nullptr, 0}};\n}  // namespace\n\n";
-    os << "extern const RSImage " << symbol << ";\n";
-    os << "const RSImage " << symbol << " = {RSImageMagic, strings, " << strings.size() << ", blobs, " << blobs.size()
-       << "};\n";
-
-    WriteFile(outPath, os.str());
+    WriteFile(outPath, ImageSource(strings, blobs, symbol));
     if (!headerPath.empty())
         WriteFile(headerPath, IdsHeader(language));
     return 0;

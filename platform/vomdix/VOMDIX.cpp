@@ -2,58 +2,37 @@
 // class libraries, replies computed from the wall description.
 #define VOMDIX_BUILDING
 #include "platform/vomdix/VOMDIX.hpp"
-#include "platform/vomdix/JobLedger.hpp"
+#include "platform/vomdix/EntryPoints.hpp"
 #include "platform/vomdix/WallFace.hpp"
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
-extern "C" int VOMDIX_BeginJob(int* job)
-{
-    if (job == nullptr)
-        return VOMDIX_BadArguments;
-    try {
-        *job = VOMDIX::LedgerBeginJob();
-        return VOMDIX_Ok;
-    } catch (...) {
-        return VOMDIX_InternalError;
-    }
-}
+namespace {
 
 // The reply is computed afresh on both calls; the computation is
 // deterministic, so the length of the first call fits the second.
-extern "C" int VOMDIX_GetWallPolygon(int job, const char* request, char* reply, int* length)
-{
-    if (request == nullptr || length == nullptr)
-        return VOMDIX_BadArguments;
-    try {
-        if (!VOMDIX::LedgerJobIsOpen(job)) {
-            if (reply == nullptr)
-                *length = 0;
-            return VOMDIX_UnknownJob;
-        }
-        const std::string text = VOMDIX::ComputeWallFaceReply(request);
-        if (text.size() > static_cast<size_t>(INT_MAX))
+struct WallFaceLibrary {
+    static void Received(const char*) {}
+    static std::string Reply(const char* request) { return VOMDIX::ComputeWallFaceReply(request); }
+    static int Announce(const std::string& reply, int& length)
+    {
+        if (reply.size() > static_cast<size_t>(INT_MAX))
             return VOMDIX_InternalError;
-        if (reply == nullptr) {
-            *length = static_cast<int>(text.size());
-            return VOMDIX_Ok;
-        }
-        if (*length < 0)
-            return VOMDIX_BadArguments;
-        std::memcpy(reply, text.data(), std::min(text.size(), static_cast<size_t>(*length)));
+        length = static_cast<int>(reply.size());
         return VOMDIX_Ok;
-    } catch (...) {
-        if (reply == nullptr)
-            *length = 0;
-        return VOMDIX_InternalError;
     }
-}
+    static int Fetch(const std::string& reply, char* buffer, int length)
+    {
+        if (reply.size() > static_cast<size_t>(INT_MAX))
+            return VOMDIX_InternalError;
+        if (length < 0)
+            return VOMDIX_BadArguments;
+        std::memcpy(buffer, reply.data(), std::min(reply.size(), static_cast<size_t>(length)));
+        return VOMDIX_Ok;
+    }
+};
 
-extern "C" int VOMDIX_EndJob(int job)
-{
-    try {
-        return VOMDIX::LedgerEndJob(job) ? VOMDIX_Ok : VOMDIX_UnknownJob;
-    } catch (...) {
-        return VOMDIX_InternalError;
-    }
-}
+}  // namespace
+
+VOMDIX_DEFINE_ENTRY_POINTS(WallFaceLibrary)

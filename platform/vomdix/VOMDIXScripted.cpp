@@ -7,7 +7,7 @@
 // that many of the file's bytes.
 #define VOMDIX_BUILDING
 #include "platform/vomdix/VOMDIX.hpp"
-#include "platform/vomdix/JobLedger.hpp"
+#include "platform/vomdix/EntryPoints.hpp"
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -48,51 +48,22 @@ void LogRequest(const char* request)
     }
 }
 
+struct ScriptedLibrary {
+    static void Received(const char* request) { LogRequest(request); }
+    static std::string Reply(const char*) { return ReplyBytes(); }
+    static int Announce(const std::string& reply, int& length)
+    {
+        length = AnnouncedLength(reply);
+        return VOMDIX_Ok;
+    }
+    static int Fetch(const std::string& reply, char* buffer, int length)
+    {
+        if (length > 0)
+            std::memcpy(buffer, reply.data(), std::min(reply.size(), static_cast<size_t>(length)));
+        return VOMDIX_Ok;
+    }
+};
+
 }  // namespace
 
-extern "C" int VOMDIX_BeginJob(int* job)
-{
-    if (job == nullptr)
-        return VOMDIX_BadArguments;
-    try {
-        *job = VOMDIX::LedgerBeginJob();
-        return VOMDIX_Ok;
-    } catch (...) {
-        return VOMDIX_InternalError;
-    }
-}
-
-extern "C" int VOMDIX_GetWallPolygon(int job, const char* request, char* reply, int* length)
-{
-    if (request == nullptr || length == nullptr)
-        return VOMDIX_BadArguments;
-    try {
-        LogRequest(request);
-        if (!VOMDIX::LedgerJobIsOpen(job)) {
-            if (reply == nullptr)
-                *length = 0;
-            return VOMDIX_UnknownJob;
-        }
-        const std::string bytes = ReplyBytes();
-        if (reply == nullptr) {
-            *length = AnnouncedLength(bytes);
-            return VOMDIX_Ok;
-        }
-        if (*length > 0)
-            std::memcpy(reply, bytes.data(), std::min(bytes.size(), static_cast<size_t>(*length)));
-        return VOMDIX_Ok;
-    } catch (...) {
-        if (reply == nullptr)
-            *length = 0;
-        return VOMDIX_InternalError;
-    }
-}
-
-extern "C" int VOMDIX_EndJob(int job)
-{
-    try {
-        return VOMDIX::LedgerEndJob(job) ? VOMDIX_Ok : VOMDIX_UnknownJob;
-    } catch (...) {
-        return VOMDIX_InternalError;
-    }
-}
+VOMDIX_DEFINE_ENTRY_POINTS(ScriptedLibrary)

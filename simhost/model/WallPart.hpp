@@ -3,6 +3,7 @@
 // them (WallBody.cpp).
 #pragma once
 #include "platform/api/APIdefs.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,7 +41,7 @@ struct WallPart {
         API_WallType w{};
         w.thickness = 0.3;
         w.height = 3.0;
-        w.slantAlpha = w.slantBeta = 1.5707963267948966;
+        w.slantAlpha = w.slantBeta = GS::HalfPi;
         w.endC = {1, 0};
         return w;
     }

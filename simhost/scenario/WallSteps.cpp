@@ -9,8 +9,8 @@ namespace SimHost {
 
 namespace {
 
+using GS::HalfPi;
 using GS::Pi;
-constexpr double HalfPi = Pi / 2;
 
 API_Coord ReadPoint(const JsonObject& step, const std::string& key, API_Coord fallback)
 {

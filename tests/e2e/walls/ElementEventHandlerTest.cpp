@@ -5,6 +5,7 @@
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "simhost/core/UndoHistory.hpp"
 #include "simhost/model/ElementEdit.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +13,7 @@ namespace {
 
 using SimHost::GdlParam;
 
-const double Slope = std::acos(-1.0) / 6;
+const double Slope = GS::Pi / 6;
 
 class ElementEventHandlerTest : public PaletteTest {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/vomdix/JobLedger.hpp"
 #include "tests/e2e/walls/PlacingTestSupport.hpp"
 #include "simhost/model/ElementEdit.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <picojson.h>
 #include <cmath>
 #include <filesystem>
@@ -27,7 +28,7 @@ using PlacingTest::Click;
 using PlacingTest::Number;
 using PlacingTest::Ring;
 
-const double Slope = std::acos(-1.0) / 6;
+const double Slope = GS::Pi / 6;
 
 API_Guid AddWall(SimHost::Host& host, API_Coord begin, API_Coord end)
 {
@@ -115,7 +116,7 @@ TEST_F(PlaceIntoWallsAndSlabsTest, TwoLayersOnThreeWallsGiveSixObjectsInOneUndoS
         const SimHost::ObjectPart& o = objects[i]->Object();
         EXPECT_EQ(o.libInd, host->libraries.IndexOfPart(i < 3 ? mesh : rebar)) << i;
         // Layer 1 on the left sides (the walls' way), layer 2 on the right.
-        EXPECT_NEAR(o.angle, i < 3 ? 0.0 : std::acos(-1.0), 1e-12) << i;
+        EXPECT_NEAR(o.angle, i < 3 ? 0.0 : GS::Pi, 1e-12) << i;
         const GdlParam* same = SimHost::FindParam(o.params, "et_bSameDirection");
         ASSERT_NE(same, nullptr);
         EXPECT_EQ(same->number, i < 3 ? 1.0 : 0.0) << i;
@@ -339,7 +340,7 @@ TEST_F(PlaceIntoWallsAndSlabsTest, OddGeometryNeitherCrashesNorPlacesGarbage)
     }
 
     // A roof standing upright (90 degrees) has no plane to lie in.
-    const API_Guid upright = AddRoof(*host, Ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}), std::acos(-1.0) / 2);
+    const API_Guid upright = AddRoof(*host, Ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}), GS::HalfPi);
     const API_Guid nanRoof = AddRoof(*host, Ring({{0, 10}, {4, 10}, {nan, 13}, {0, 13}}), Slope);
     host->user.ChangeSelection({upright, nanRoof});
     host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 0)}));

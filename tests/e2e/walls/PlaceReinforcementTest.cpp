@@ -4,6 +4,7 @@
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "simhost/scenario/PlanSvg.hpp"
 #include "tests/e2e/walls/PlacingTestSupport.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <cmath>
 #include <cstring>
 #include "tests/support/Shapes.hpp"
@@ -20,7 +21,7 @@ using PlacingTest::Number;
 
 using TestShapes::Rectangle;
 
-const double Slope = std::acos(-1.0) / 6;
+const double Slope = GS::Pi / 6;
 
 class PlaceReinforcementTest : public PaletteTest {
 protected:

@@ -9,7 +9,7 @@
 #include "simhost/model/ElementEdit.hpp"
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "tests/e2e/walls/PlacingTestSupport.hpp"
-#include <cmath>
+#include "platform/gs/MathConstants.hpp"
 #include "tests/support/Shapes.hpp"
 
 // This file is compiled in one unit with other test files; its helpers
@@ -21,7 +21,7 @@ using PlacingTest::Click;
 using PlacingTest::Number;
 using PlacingTest::Ring;
 
-const double Slope = std::acos(-1.0) / 6;
+const double Slope = GS::Pi / 6;
 
 using TestShapes::Rectangle;
 

@@ -24,6 +24,7 @@ namespace {
 using SimHost::GdlParam;
 using SimHost::GdlParams;
 
+using GS::HalfPi;
 using GS::Pi;
 const double Slope = Pi / 6;
 
@@ -220,13 +221,13 @@ TEST_F(UpdateReinforcementTest, MovedWallTakesItsObjectsOnBothSidesAlong)
     // Both at the wall's bottom offset 0.4, the core 0.4 thick, upright
     // (ironAngleY 90 degrees), the face 6 x 3 in the object's frame.
     ASSERT_EQ(Param(Object(onB), "et_bSameDirection"), 1);
-    ExpectPlacement(onB, {10.03, 5}, Pi / 2, 0.4);
+    ExpectPlacement(onB, {10.03, 5}, HalfPi, 0.4);
     ExpectOutline(onB, {{0, 0}, {6, 0}, {6, 3}, {0, 3}});
-    ExpectPlacement(onA, {10.37, 11}, -Pi / 2, 0.4);
+    ExpectPlacement(onA, {10.37, 11}, -HalfPi, 0.4);
     ExpectOutline(onA, {{6, 0}, {6, 3}, {0, 3}, {0, 0}});
     for (const API_Guid& g : {onA, onB}) {
         EXPECT_NEAR(Param(Object(g), "et_thickness"), 0.4, 1e-12);
-        EXPECT_NEAR(Param(Object(g), "ironAngleY"), Pi / 2, 1e-12);
+        EXPECT_NEAR(Param(Object(g), "ironAngleY"), HalfPi, 1e-12);
     }
 
     const API_Guid freshA = PlaceOn(wall, Side(wall, true)).at(0);
@@ -346,7 +347,7 @@ TEST_F(UpdateReinforcementTest, SlabObjectTakesTheOutlinesFirstEdgeWhateverEdgeW
     host->session.elementEventHandler = nullptr;
     EXPECT_TRUE(host->recorder.alerts.empty());
     const SimHost::Element& o = Object(object);
-    EXPECT_NEAR(o.Object().angle, Pi / 2, 1e-12);
+    EXPECT_NEAR(o.Object().angle, HalfPi, 1e-12);
     EXPECT_EQ(o.Object().pos.x, 2);
     EXPECT_EQ(o.Object().pos.y, 1);
     EXPECT_EQ(Param(o, "et_thickness"), 0.3);

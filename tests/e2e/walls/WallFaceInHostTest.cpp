@@ -4,6 +4,7 @@
 // it. Every job ends once and no memory handle is left.
 #include "addon/host/HostBinding.hpp"
 #include "addon/walls/WallFacePolygon.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include "platform/gs/Memory.hpp"
 #include "platform/vomdix/JobLedger.hpp"
 #include "simhost/core/SimHost.hpp"
@@ -105,7 +106,7 @@ TEST_F(WallFaceEndToEndTest, StraightWallWithAWindowGivesTheRectangleWithTheWind
 TEST_F(WallFaceEndToEndTest, CurvedWallGivesTheUnrolledFace)
 {
     // A quarter circle of radius 4 about the origin, counter-clockwise.
-    const double angle = 1.5707963267948966;
+    const double angle = GS::HalfPi;
     SimHost::Element& e = Wall({4, 0}, {0, 4}, angle);
     SegmentedPolygon out;
     const WallFaceFrame frame{true, angle, {4, 0}, {0, 4}, false};

@@ -7,6 +7,7 @@
 
 namespace {
 
+using GeometryTestSupport::HalfPi;
 using GeometryTestSupport::Pi;
 
 // The helpers allocate nothing; every test still says so.
@@ -30,9 +31,9 @@ const ArcCenterCase arcCenterCases[] = {
     {"NegativeHalfTurnIsMidpoint", {-1, 0}, {1, 0}, -Pi, true, {0, 0}},
     {"NearHalfTurnIsMidpoint", {-1, 0}, {1, 0}, Pi + 5e-5, true, {0, 0}},
     {"BeyondHalfTurnToleranceUsesTangent", {-1, 0}, {1, 0}, Pi + 2e-4, true, {0, 1.0 / std::tan((Pi + 2e-4) * 0.5)}},
-    {"QuarterTurnLeftOfChord", {-1, 0}, {1, 0}, Pi / 2, true, {0, 1}},
-    {"NegativeQuarterTurnRightOfChord", {-1, 0}, {1, 0}, -Pi / 2, true, {0, -1}},
-    {"QuarterTurnOffOrigin", {4, 4}, {0, 4}, Pi / 2, true, {2, 2}},
+    {"QuarterTurnLeftOfChord", {-1, 0}, {1, 0}, HalfPi, true, {0, 1}},
+    {"NegativeQuarterTurnRightOfChord", {-1, 0}, {1, 0}, -HalfPi, true, {0, -1}},
+    {"QuarterTurnOffOrigin", {4, 4}, {0, 4}, HalfPi, true, {2, 2}},
 };
 
 class ArcCenterTest : public GeometryHelpersTest, public ::testing::WithParamInterface<ArcCenterCase> {};
@@ -102,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PerpendicularFootTest, ::testing::ValuesIn(footC
 
 TEST_F(GeometryHelpersTest, RotationsAndSegments)
 {
-    API_Coord r = RotateAround({3, 1}, {1, 1}, Pi / 2);
+    API_Coord r = RotateAround({3, 1}, {1, 1}, HalfPi);
     EXPECT_NEAR(r.x, 1, 1e-12);
     EXPECT_NEAR(r.y, 3, 1e-12);
-    r = RotateAboutOrigin({1, 0}, -Pi / 2);
+    r = RotateAboutOrigin({1, 0}, -HalfPi);
     EXPECT_NEAR(r.x, 0, 1e-12);
     EXPECT_NEAR(r.y, -1, 1e-12);
     API_Coord v = VectorBetween({1, 2}, {4, -1});
@@ -128,7 +129,7 @@ const AngleCase angleCases[] = {
     {"ParallelRoundedCosine", {0.1, 0.1}, {0.1 * 3, 0.1 * 3}, 0.0014142136802445852},
     {"OppositeExactCosine", {1, 0}, {-2, 0}, Pi},
     {"OppositeRoundedCosine", {0.1, 0.1}, {0.1 * -3, 0.1 * -3}, 3.1401784399095485},
-    {"Perpendicular", {0, 2}, {3, 0}, Pi / 2},
+    {"Perpendicular", {0, 2}, {3, 0}, HalfPi},
     {"ZeroVector", {0, 0}, {1, 0}, 0.0},
     {"TinyVector", {1, 0}, {0, 5e-6}, 0.0},
     {"InfiniteVector", {1, 0}, {HUGE_VAL, 1}, 0.0},

@@ -10,6 +10,7 @@
 // keep to a namespace of their own, so that none meets a name of theirs.
 namespace SegmentedPolygonTests {
 
+using GeometryTestSupport::HalfPi;
 using GeometryTestSupport::Pi;
 const double R2 = 2 * std::sqrt(2.0);
 
@@ -39,19 +40,19 @@ const Ring ClockwiseSquare = {{0, 0}, {0, 4}, {4, 4}, {4, 0}};
 const BuildCase buildCases[] = {
     {"ClockwiseStraightSquare", {{{1, 1}, {1, 5}, {5, 5}, {5, 1}}}, {}, "0000", {4},
      {{0, 0, {0, 0}}, {0, 1, {4, 0}}, {0, 2, {4, 4}}, {0, 3, {0, 4}}}},
-    {"QuarterArc", {Square}, {{3, 4, Pi / 2}}, "001" + Twos(15) + "0", {19},
+    {"QuarterArc", {Square}, {{3, 4, HalfPi}}, "001" + Twos(15) + "0", {19},
      {{0, 2, {4, 4}}, {0, 10, {2, 2 + R2}}, {0, 18, {0, 4}}}},
     // Built as (0,0) (0,4), the arc, (4,4) (4,0), then reversed keeping (0,0) first.
-    {"ClockwiseQuarterArc", {ClockwiseSquare}, {{2, 3, -Pi / 2}}, "001" + Twos(15) + "0", {19},
+    {"ClockwiseQuarterArc", {ClockwiseSquare}, {{2, 3, -HalfPi}}, "001" + Twos(15) + "0", {19},
      {{0, 1, {4, 0}}, {0, 2, {4, 4}}, {0, 10, {2, 2 + R2}}, {0, 18, {0, 4}}}},
-    {"ArcOnClosingEdge", {Square}, {{4, 5, Pi / 2}}, "0001" + Twos(15), {19}, {{0, 3, {0, 4}}, {0, 11, {2 - R2, 2}}}},
-    {"ClockwiseArcOnFirstEdge", {ClockwiseSquare}, {{1, 2, -Pi / 2}}, "0001" + Twos(15), {19},
+    {"ArcOnClosingEdge", {Square}, {{4, 5, HalfPi}}, "0001" + Twos(15), {19}, {{0, 3, {0, 4}}, {0, 11, {2 - R2, 2}}}},
+    {"ClockwiseArcOnFirstEdge", {ClockwiseSquare}, {{1, 2, -HalfPi}}, "0001" + Twos(15), {19},
      {{0, 1, {4, 0}}, {0, 3, {0, 4}}, {0, 11, {2 - R2, 2}}}},
     // 0.1 rad is 1.02 parts of 64 a turn: two parts, one point; 0.05 rad one part.
     {"SmallArcsRoundUp", {Square}, {{1, 2, 0.1}, {2, 3, 0.05}}, "12000", {5}, {{0, 2, {4, 0}}}},
     {"TinyAngleAndStrayBeginInsertNothing", {Square}, {{1, 2, 5e-6}, {9, 10, 1.0}}, "0000", {4}, {}},
-    {"FirstRecordOfAVertexCounts", {Square}, {{1, 2, 0.05}, {1, 2, Pi / 2}}, "0000", {4}, {}},
-    {"ArcsInAnyOrder", {Square}, {{3, 4, Pi / 2}, {1, 2, Pi}}, "1" + Twos(31) + "01" + Twos(15) + "0", {50},
+    {"FirstRecordOfAVertexCounts", {Square}, {{1, 2, 0.05}, {1, 2, HalfPi}}, "0000", {4}, {}},
+    {"ArcsInAnyOrder", {Square}, {{3, 4, HalfPi}, {1, 2, Pi}}, "1" + Twos(31) + "01" + Twos(15) + "0", {50},
      {{0, 16, {2, -2}}, {0, 32, {4, 0}}, {0, 49, {0, 4}}}},
     // The clockwise first hole turns round, its first vertex staying first.
     {"HolesInMemoOrder",
@@ -62,7 +63,7 @@ const BuildCase buildCases[] = {
      {{1, 0, {2, 2}}, {1, 1, {3, 2}}, {1, 3, {2, 3}}, {2, 0, {5, 5}}, {2, 1, {6, 5}}}},
     {"ClockwiseHoleWithArcMovedWithTheContour",
      {{{3, 4}, {13, 4}, {13, 14}, {3, 14}}, {{5, 6}, {5, 10}, {9, 10}, {9, 6}}},
-     {{7, 8, -Pi / 2}},
+     {{7, 8, -HalfPi}},
      "0000" "001" + Twos(15) + "0",
      {4, 19},
      {{0, 0, {0, 0}}, {0, 2, {10, 10}}, {1, 0, {2, 2}}, {1, 1, {6, 2}}, {1, 10, {4, 4 + R2}}}},
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildTest, ::testing::ValuesIn(buildCases),
 TEST_F(NoLeakTest, BuildAppendsToTheStatusListAndReplacesRings)
 {
     TestMemo m;
-    m.SetPolygon({ClockwiseSquare}, {{2, 3, -Pi / 2}});
+    m.SetPolygon({ClockwiseSquare}, {{2, 3, -HalfPi}});
     SegmentedPolygon p;
     GS::Array<double> status = {7, 1, 2};
     p.BuildSegmentedPolygon(m.memo.coords, m.memo.pends, m.memo.parcs, status);
@@ -229,7 +230,7 @@ TEST_F(NoLeakTest, TransformsVisitContourAndHoles)
     EXPECT_EQ(p.GetContourVertex(0).x, 4);
     EXPECT_EQ(p.GetContourVertex(0).y, 3);
     EXPECT_EQ(p.GetHoleVertex(0, 0).x, 6);
-    p.RotateSegmentedPolygon(Pi / 2);
+    p.RotateSegmentedPolygon(HalfPi);
     EXPECT_NEAR(p.GetHoleVertex(0, 0).x, 0, 1e-12);
     EXPECT_NEAR(p.GetHoleVertex(0, 0).y, 6, 1e-12);
     EXPECT_NEAR(p.GetContourVertex(0).x, -3, 1e-12);
@@ -298,7 +299,7 @@ const MalformedCase malformedCases[] = {
      [](TestMemo& m) {
          m.SetCoords(SquareCoords, 9);
          m.SetEnds({0, 5}, 3);
-         m.SetArcs({{3, 4, Pi / 2}}, 15);
+         m.SetArcs({{3, 4, HalfPi}}, 15);
      },
      {19},
      "001" + Twos(15) + "0"},
@@ -312,7 +313,7 @@ const MalformedCase malformedCases[] = {
     {"ArcTooManyParts", [](TestMemo& m) { m.SetPolygon({Square}), m.SetArcs({{1, 2, 1e6}}); }, {4}, "0000"},
     // A ring whose area is not a number is not reversed: its arc start stays first.
     {"RingAreaNotANumber",
-     [](TestMemo& m) { m.SetPolygon({{{0, 0}, {0, 4}, {std::nan(""), 4}, {4, 0}}}, {{1, 2, -Pi / 2}}); },
+     [](TestMemo& m) { m.SetPolygon({{{0, 0}, {0, 4}, {std::nan(""), 4}, {4, 0}}}, {{1, 2, -HalfPi}}); },
      {19},
      "1" + Twos(15) + "000"},
 };

@@ -20,6 +20,7 @@ protected:
 
 namespace GeometryTestSupport {
 
+using GS::HalfPi;
 using GS::Pi;
 
 inline Geometry::PolyContour Rect(double x0, double y0, double x1, double y1)

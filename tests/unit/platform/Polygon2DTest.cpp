@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"InwardArc", Polygon({Ring({{0, 0, 0}, {10, 0, 0}, {10, 10, -Pi}, {0, 10, 0}})}), 100 - Pi * 25 / 2},
                       AreaCase{"ClockwiseRingWithArc", Polygon({Ring({{0, 0, 0}, {0, 10, -Pi}, {10, 10, 0}, {10, 0, 0}})}), ArchedSquareArea},
                       AreaCase{"Disc", Polygon({Circle(3, 3, 2)}), Pi * 4},
-                      AreaCase{"QuarterDisc", Polygon({Ring({{0, 0, 0}, {2, 0, Pi / 2}, {0, 2, 0}})}), Pi},
+                      AreaCase{"QuarterDisc", Polygon({Ring({{0, 0, 0}, {2, 0, HalfPi}, {0, 2, 0}})}), Pi},
                       // Far from the origin the area is not lost to rounding.
                       AreaCase{"StripAtOneBillion", Polygon({Rect(1e9, 1e9, 1e9 + 3, 1e9 + 10)}), 30},
                       AreaCase{"ArchedSquareWithHoleAtMinusOneBillion",
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticFailureCase{"OverflowOfTheRescaling", Polygon({Rect(0, 0, 1e-15, 1e-15)}), Polygon({Rect(5e-16, 5e-16, 2e-15, 2e-15)})},
         // Finite ends, but the arc's bulge lies beyond the largest double.
         ArithmeticFailureCase{"ArcBeyondTheRangeOfCoordinates",
-                              Polygon({Ring({{-1.5e308, 0, 3 * Pi / 2}, {1.5e308, 0, 0}, {0, 1e308, 0}})}),
+                              Polygon({Ring({{-1.5e308, 0, 3 * HalfPi}, {1.5e308, 0, 0}, {0, 1e308, 0}})}),
                               Polygon({Rect(0, 0, 1, 1)})}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -207,7 +207,7 @@ TEST_F(NoLeakTest, RestoredArcKeepsItsEndPointsAndTurnsWithTheRing)
 TEST_F(NoLeakTest, ArcGetOrigo)
 {
     Coord a = {-1, 0}, b = {1, 0}, o = {9, 9};
-    EXPECT_TRUE(ArcGetOrigo(&a, &b, Pi / 2, &o));
+    EXPECT_TRUE(ArcGetOrigo(&a, &b, HalfPi, &o));
     EXPECT_NEAR(o.x, 0, 1e-12);
     EXPECT_NEAR(o.y, 1, 1e-12);
     EXPECT_TRUE(ArcGetOrigo(&a, &b, -Pi, &o));

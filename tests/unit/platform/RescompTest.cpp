@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -97,19 +98,6 @@ rect = 40 40 420 150
 3 Kinds = popup 10 10 100 20 "Palica" "Mreža"
 )";
 
-// Texts and rectangles are each language's own; the items are shared.
-TEST_F(RescompTest, HeaderNamesEveryDialogAndItem)
-{
-    Outcome run = Compile(EnglishDialog, SlovenianDialog);
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.header.find("namespace LockedLayers {\nconstexpr Int16 DialogId = 32510;\n"
-                              "constexpr Int16 Yes = 1;\nconstexpr Int16 No = 2;\nconstexpr Int16 Kinds = 3;\n"),
-              std::string::npos)
-        << run.header;
-    const std::string image = Read(folder + "/out.cpp");
-    EXPECT_NE(image.find("{0x444c4754u, 32510, "), std::string::npos) << "a 'DLGT' record of the dialog's id";
-}
-
 const char* const EnglishAlert = R"([ALRT 32520 AdditionalLayer]
 title = "Reinforce"
 text = "More?"
@@ -126,18 +114,61 @@ detail = "Ena nad drugo."
 2 More = button "Še"
 )";
 
-// An alert becomes an 'ALRT' record; the header names it and its buttons.
-TEST_F(RescompTest, HeaderNamesEveryAlertAndButton)
+const char* const NamedIcons = R"([DATA ICON 32620 CreateCrowning]
+hex = 01 02
+[DATA ICON 32600]
+hex = 03
+[DATA ICON 32630 EditCrowning]
+hex = 04
+)";
+
+struct NamingCase {
+    const char* name;
+    const char* own;
+    const char* other;
+    const char* header;                // what the header says, in one piece
+    const char* absent;                // what it does not say, or null
+    std::vector<const char*> records;  // the image's records, by type code and id
+};
+
+class RescompNamingTest : public RescompTest, public ::testing::WithParamInterface<NamingCase> {};
+
+// Each resource the code takes by name is in the header under that name,
+// and in the image as a record of its id.
+TEST_P(RescompNamingTest, HeaderNamesItAndTheImageHoldsIt)
 {
-    Outcome run = Compile(EnglishAlert, SlovenianAlert);
+    const NamingCase& c = GetParam();
+    Outcome run = Compile(c.own, c.other);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.header.find("namespace ResAlert {\n\nnamespace AdditionalLayer {\nconstexpr Int16 AlertId = 32520;\n"
-                              "constexpr Int16 Finish = 1;\nconstexpr Int16 More = 2;\n"),
-              std::string::npos)
-        << run.header;
+    EXPECT_NE(run.header.find(c.header), std::string::npos) << run.header;
+    if (c.absent != nullptr) {
+        EXPECT_EQ(run.header.find(c.absent), std::string::npos) << run.header;
+    }
     const std::string image = Read(folder + "/out.cpp");
-    EXPECT_NE(image.find("{0x414c5254u, 32520, "), std::string::npos) << "an 'ALRT' record of the alert's id";
+    for (const char* record : c.records)
+        EXPECT_NE(image.find(record), std::string::npos) << record;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RescompNamingTest,
+    ::testing::Values(
+        // Texts and rectangles are each language's own; the items are shared.
+        NamingCase{"dialogAndItems", EnglishDialog, SlovenianDialog,
+                   "namespace LockedLayers {\nconstexpr Int16 DialogId = 32510;\n"
+                   "constexpr Int16 Yes = 1;\nconstexpr Int16 No = 2;\nconstexpr Int16 Kinds = 3;\n",
+                   nullptr, {"{0x444c4754u, 32510, "}},
+        // An alert becomes an 'ALRT' record; the header names it and its buttons.
+        NamingCase{"alertAndButtons", EnglishAlert, SlovenianAlert,
+                   "namespace ResAlert {\n\nnamespace AdditionalLayer {\nconstexpr Int16 AlertId = 32520;\n"
+                   "constexpr Int16 Finish = 1;\nconstexpr Int16 More = 2;\n",
+                   nullptr, {"{0x414c5254u, 32520, "}},
+        // A named data record is in the header under its type; one without
+        // a name is only in the image, as every record is.
+        NamingCase{"namedDataRecords", NamedIcons, NamedIcons,
+                   "namespace ResIcon {\nconstexpr GSResID CreateCrowning = 32620;\n"
+                   "constexpr GSResID EditCrowning = 32630;\n}  // namespace ResIcon\n",
+                   "32600", {"{0x49434f4eu, 32620, ", "{0x49434f4eu, 32600, ", "{0x49434f4eu, 32630, "}}),
+    [](const ::testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
 
 // A detail text of 255 bytes: one more than a string holds.
 const std::string LongDetailAlert =
@@ -226,6 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"alertTextTooLong",
                     LongDetailAlert.c_str(), "",
                     "en.txt:4: error: the detail of alert 5 takes 255 bytes; at most 254 fit"},
+        RefusalCase{"otherLacksADataName", NamedIcons,
+                    "[DATA ICON 32620]\nhex = 01\n[DATA ICON 32630 EditCrowning]\nhex = 04\n",
+                    "en.txt:1: error: DATA ICON 32620 (CreateCrowning) is missing in the other language"},
+        RefusalCase{"dataNamedOtherwise", NamedIcons,
+                    "[DATA ICON 32620 Crowning]\nhex = 01\n[DATA ICON 32630 EditCrowning]\nhex = 04\n",
+                    "en.txt:1: error: DATA ICON 32620 is named 'CreateCrowning' here and 'Crowning' at "},
+        RefusalCase{"dataNameTaken", "[DATA ICON 1 A]\nhex = 01\n[DATA ICON 2 A]\nhex = 02\n", "",
+                    "en.txt:3: error: DATA ICON name 'A' is taken at "},
+        RefusalCase{"dataNameOfATypeNotLetters", "[DATA IC0N 1 A]\nhex = 01\n", "",
+                    "en.txt:1: error: only a DATA record whose type is four letters has a name"},
+        RefusalCase{"dataWithMoreThanAName", "[DATA ICON 1 A B]\nhex = 01\n", "",
+                    "en.txt:1: error: DATA takes a type, an id and at most a name"},
         RefusalCase{"textTheCodePageLacks",
                     "[DLOG 1 D]\ntitle = \"T\"\nrect = 0 0 1 1\n1 A = button 1 1 1 1 \"\xc4\x8d\"\n", "",
                     "en.txt:4: error: item 1 of dialog 1's text has a character that code page 1252 lacks"}),

@@ -18,7 +18,7 @@
 
 namespace {
 
-using GS::Pi;
+using GS::HalfPi;
 
 struct P3 {
     double x, y, z;
@@ -97,8 +97,8 @@ public:
         doc["polygon2d"] = picojson::value(picojson::array());
         doc["polygons"] = picojson::value(ps);
         doc["refline"] = picojson::value(refline);
-        doc["slantalpha"] = picojson::value(Pi / 2);
-        doc["slantbeta"] = picojson::value(Pi / 2);
+        doc["slantalpha"] = picojson::value(HalfPi);
+        doc["slantbeta"] = picojson::value(HalfPi);
         doc["startdepth"] = picojson::value(startdepth);
         doc["thickness"] = picojson::value(0.3);
         doc["vertices"] = picojson::value(vs);
@@ -285,7 +285,7 @@ TEST_F(VomdixTest, CurvedWallIsUnrolled)
     auto at = [](double r, double a, double z) { return P3{r * std::cos(a), r * std::sin(a), z}; };
     // A point of the window's side at t along the facet's chord, at radius
     // factor r / 5: the jambs run radially.
-    const double w0 = Pi / 2 * 3 / parts, w1 = Pi / 2 * 4 / parts;
+    const double w0 = HalfPi * 3 / parts, w1 = HalfPi * 4 / parts;
     auto chord = [&](double r, double t, double z) {
         const P3 a = at(r, w0, z), b = at(r, w1, z);
         return P3{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), z};
@@ -293,7 +293,7 @@ TEST_F(VomdixTest, CurvedWallIsUnrolled)
     std::vector<Face> faces;
     Ring3 bottom, top;
     for (int i = 0; i < parts; ++i) {
-        const double a0 = Pi / 2 * i / parts, a1 = Pi / 2 * (i + 1) / parts;
+        const double a0 = HalfPi * i / parts, a1 = HalfPi * (i + 1) / parts;
         Face inner = {{at(5, a0, 0), at(5, a1, 0), at(5, a1, 3), at(5, a0, 3)}};
         Face outer = {{at(5.3, a0, 0), at(5.3, a0, 3), at(5.3, a1, 3), at(5.3, a1, 0)}};
         if (i == 3) {
@@ -308,21 +308,21 @@ TEST_F(VomdixTest, CurvedWallIsUnrolled)
         faces.push_back(outer);
     }
     for (int i = 0; i <= parts; ++i) {
-        bottom.push_back(at(5, Pi / 2 * i / parts, 0));
-        top.push_back(at(5.3, Pi / 2 * i / parts, 3));
+        bottom.push_back(at(5, HalfPi * i / parts, 0));
+        top.push_back(at(5.3, HalfPi * i / parts, 3));
     }
     for (int i = parts; i >= 0; --i) {
-        bottom.push_back(at(5.3, Pi / 2 * i / parts, 0));
-        top.push_back(at(5, Pi / 2 * i / parts, 3));
+        bottom.push_back(at(5.3, HalfPi * i / parts, 0));
+        top.push_back(at(5, HalfPi * i / parts, 3));
     }
     faces.push_back({bottom});
     faces.push_back({top});
     faces.push_back({{at(5, 0, 0), at(5, 0, 3), at(5.3, 0, 3), at(5.3, 0, 0)}});
-    faces.push_back({{at(5, Pi / 2, 0), at(5.3, Pi / 2, 0), at(5.3, Pi / 2, 3), at(5, Pi / 2, 3)}});
+    faces.push_back({{at(5, HalfPi, 0), at(5.3, HalfPi, 0), at(5.3, HalfPi, 3), at(5, HalfPi, 3)}});
     Description d;
     d.Add(faces);
     const P3 centre{0, 0, 0};
-    const double length = 5.1 * Pi / 2;
+    const double length = 5.1 * HalfPi;
     auto unrolled = [&](double t) {
         const P3 p = chord(5, t, 0);
         return 5.1 * std::atan2(p.y, p.x);
@@ -347,8 +347,8 @@ TEST_F(VomdixTest, CurvedWallIsUnrolled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<Loops> reply = ReplyLoops(Ask(c.clockwise ? d.Text(c.depth, c.flipped, {0, 5, 0}, {5, 0, 0}, -Pi / 2, &centre)
-                                                                    : d.Text(c.depth, c.flipped, {5, 0, 0}, {0, 5, 0}, Pi / 2, &centre)));
+        const std::vector<Loops> reply = ReplyLoops(Ask(c.clockwise ? d.Text(c.depth, c.flipped, {0, 5, 0}, {5, 0, 0}, -HalfPi, &centre)
+                                                                    : d.Text(c.depth, c.flipped, {5, 0, 0}, {0, 5, 0}, HalfPi, &centre)));
         const Loops expected = {Ring{{0, 0}, {length, 0}, {length, 3}, {0, 3}, {0, 0}},
                                 Ring{{c.nearX, 1}, {c.nearX, 2}, {c.farX, 2}, {c.farX, 1}, {c.nearX, 1}}};
         ASSERT_EQ(reply.size(), 1u);

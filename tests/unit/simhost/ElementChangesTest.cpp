@@ -4,9 +4,9 @@
 // the handler's changes; change masks honoured field by field; and what the
 // edits do to each type of element.
 #include "tests/unit/simhost/HostTestSupport.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include "simhost/model/ElementEdit.hpp"
 #include "simhost/scenario/HostQueries.hpp"
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -15,7 +15,7 @@ using namespace HostTest;
 using SimHost::Element;
 using SimHost::ElementEdit;
 
-const double Pi = std::acos(-1.0);
+using GS::HalfPi;
 
 // The handler a test installs stands in for the add-on's: it forwards to
 // whatever the running case wants to do with each event.
@@ -171,7 +171,7 @@ TEST_F(ElementChangesTest, WithoutAHandlerTheEventIsRecordedAsNotDelivered)
 {
     host->session.elementEventHandler = nullptr;
     ElementEdit turn;
-    turn.rotate = Pi / 2;
+    turn.rotate = HalfPi;
     ASSERT_TRUE(Change({wall}, turn, "Rotate")) << lastWhy;
     ASSERT_EQ(host->recorder.elementEvents.size(), 1u);
     EXPECT_FALSE(host->recorder.elementEvents[0].delivered);
@@ -329,14 +329,14 @@ TEST(ElementEditTest, EditsMoveTurnAndReshapeEachTypeOfElement)
     Element& object = model.Add(API_ObjectID);
     object.Object().pos = {1, 0};
     ElementEdit turn;
-    turn.rotate = Pi / 2;
+    turn.rotate = HalfPi;
     turn.about = API_Coord{0, 0};
     turn.move = API_Coord{0, 1};
     std::string why;
     ASSERT_TRUE(SimHost::ApplyEdit(turn, model, object, why)) << why;
     EXPECT_NEAR(object.Object().pos.x, 0.0, 1e-12);
     EXPECT_NEAR(object.Object().pos.y, 2.0, 1e-12) << "turned about the origin, then moved";
-    EXPECT_NEAR(object.Object().angle, Pi / 2, 1e-12);
+    EXPECT_NEAR(object.Object().angle, HalfPi, 1e-12);
 
     // A plane roof becomes a roof of several planes; a plane is added and
     // one removed; every plane moves with the roof.

@@ -4,6 +4,7 @@
 #include "addon/services/GdlParams.hpp"
 #include "addon/walls/HostReinforcement.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -233,7 +234,7 @@ TEST_F(HostReinforcementTest, SlabObjectAlongThePickedEdge)
         double angle;
         std::vector<double> coords;
     };
-    const double q = std::acos(-1.0) / 2;
+    const double q = GS::HalfPi;
     const Case cases[] = {
         {{{14, 20}, {14, 23}}, q, {0, 0, 0, 0, 0, -4, 0, 3, -4, 0, 3, 0, -1, 0, 0}},
         // A zero sector (a layer of the complex object) gives angle 0.
@@ -261,7 +262,7 @@ TEST_F(HostReinforcementTest, SlabObjectAlongThePickedEdge)
 
 TEST_F(HostReinforcementTest, PlaneRoofBySideFlag)
 {
-    const double a = std::acos(-1.0) / 6;  // 30 degrees
+    const double a = GS::Pi / 6;  // 30 degrees
     host.element.header.typeID = API_RoofID;
     host.element.roof.level = 3.0;
     host.element.roof.thickness = 0.25;
@@ -293,20 +294,20 @@ TEST_F(HostReinforcementTest, PlaneRoofBySideFlag)
 
 TEST_F(HostReinforcementTest, RoofOfSeveralPlanesGetsOneObjectPerPlaneWithItsPartId)
 {
-    const double a = std::acos(-1.0) / 6;
+    const double a = GS::Pi / 6;
     host.element.header.typeID = API_RoofID;
     host.element.roof.roofClass = 1;
     host.planes = {
         {{0, 0, 1}, a, {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
         // An upright plane has no true length across its pivot line.
-        {{0, 0, 2}, std::acos(-1.0) / 2, {{0, 4}, {10, 4}, {10, 8}, {0, 8}}},
+        {{0, 0, 2}, GS::HalfPi, {{0, 4}, {10, 4}, {10, 8}, {0, 8}}},
         {{3, 0, 7}, a, {{10, 0}, {10, 4}, {12, 4}}},
     };
     Run();
     ASSERT_EQ(host.placed.size(), 2u);
     EXPECT_EQ(host.userData, (std::vector<std::vector<Int32>>{{0, 0, 1}, {3, 0, 7}}));
     const Placed& second = host.placed[1];
-    EXPECT_DOUBLE_EQ(second.object.angle, std::acos(-1.0) / 2);
+    EXPECT_DOUBLE_EQ(second.object.angle, GS::HalfPi);
     EXPECT_DOUBLE_EQ(second.angleY, a);
     EXPECT_DOUBLE_EQ(second.thickness, 0.2);
     EXPECT_EQ(second.coords.size(), 12u);
@@ -341,7 +342,7 @@ TEST_F(HostReinforcementTest, ElementsThatGetNothing)
          {"GetMemo 1"}, none},
         {"collinear slab", API_SlabID, 0, {{0, 0}, {1, 0}, {2, 0}}, NoError, {"GetMemo 1"}, none},
         {"slab of two distinct points", API_SlabID, 0, {{0, 0}, {1, 0}, {0, 0}, {1, 0}}, NoError, {"GetMemo 1"}, none},
-        {"upright roof", API_RoofID, std::acos(-1.0) / 2, square, NoError, {"GetMemo 1", "GetConnectedElements 44"}, none},
+        {"upright roof", API_RoofID, GS::HalfPi, square, NoError, {"GetMemo 1", "GetConnectedElements 44"}, none},
         {"unreadable roof outline", API_RoofID, 0, square, APIERR_MEMFULL, {"GetMemo 1"}, failed},
     };
     for (const Case& c : cases) {

@@ -1,28 +1,30 @@
 // Which walls the Wall command takes: upright, not profiled, and a curved
 // wall's slant within 1e-4 of upright.
 #include "addon/walls/ReinforceCommand.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 
+using GS::HalfPi;
+
 TEST(WallPlaneTest, VerticalWallsOnly)
 {
-    const double halfPi = 1.57079632679489661923;
     struct Case {
         Int32 structureKind, slantCode;
         double arcAngle, slant;
         bool accepted;
     };
     const Case cases[] = {
-        {0, 0, 0, halfPi, true},
-        {1, 0, 0, halfPi, true},
-        {2, 0, 0, halfPi, false},
-        {0, 1, 0, halfPi, false},
-        {0, 2, 0, halfPi, false},
-        {0, 0, 0.5, halfPi + 5e-5, true},
-        {0, 0, 0.5, halfPi + 2e-4, false},
-        {0, 0, 0.5, halfPi - 2e-4, false},
+        {0, 0, 0, HalfPi, true},
+        {1, 0, 0, HalfPi, true},
+        {2, 0, 0, HalfPi, false},
+        {0, 1, 0, HalfPi, false},
+        {0, 2, 0, HalfPi, false},
+        {0, 0, 0.5, HalfPi + 5e-5, true},
+        {0, 0, 0.5, HalfPi + 2e-4, false},
+        {0, 0, 0.5, HalfPi - 2e-4, false},
         // A straight wall's slant angle and a curved wall turning the other
         // way are not looked at.
         {0, 0, 0, 1.0, true},

@@ -8,6 +8,7 @@
 
 namespace {
 
+using GeometryTestSupport::HalfPi;
 using GeometryTestSupport::Pi;
 
 class WallDescriptionTest : public NoLeakTest {
@@ -22,8 +23,8 @@ protected:
         w.endC = {4, 0};
         w.thickness = 0.25;
         w.height = 3;
-        w.slantAlpha = Pi / 2;
-        w.slantBeta = Pi / 2;
+        w.slantAlpha = HalfPi;
+        w.slantBeta = HalfPi;
         w.poly = {5, 1, 0};
         e.body.vertices = {{0, 0, 0}, {4, 0, 0.5}};
         e.body.matrix[3] = 1;
@@ -52,8 +53,8 @@ protected:
         w.thickness = 0.875;
         w.height = 3;
         w.offsetFromOutside = 0.125;
-        w.slantAlpha = Pi / 2;
-        w.slantBeta = Pi / 2;
+        w.slantAlpha = HalfPi;
+        w.slantBeta = HalfPi;
         w.structureKind = 1;
         w.compositeIndex = 7;
         e.skinCount = 3;
@@ -124,7 +125,7 @@ TEST_F(WallDescriptionTest, WallTypeAndCentre)
         {5e-7, 2, R"("walltype":2})"},
         // Curved beyond 1e-6, but too flat for a centre.
         {-5e-6, 1, R"("origo":{"x":0,"y":0})"},
-        {Pi / 2, 2, R"("walltype":3})"},
+        {HalfPi, 2, R"("walltype":3})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -241,8 +242,8 @@ TEST(WallDescriptionMath, ArcCentreFromChord)
         bool result;
         API_Coord centre;
     } cases[] = {
-        {Pi / 2, true, {1, 1}},
-        {-Pi / 2, true, {1, -1}},
+        {HalfPi, true, {1, 1}},
+        {-HalfPi, true, {1, -1}},
         {Pi, true, {1, 0}},
         {-Pi + 5e-6, true, {1, 0}},      // a half turn within 1e-5
         {9e-6, false, {0, 0}},

@@ -11,6 +11,7 @@
 
 namespace {
 
+using GeometryTestSupport::HalfPi;
 using GeometryTestSupport::Pi;
 constexpr double L = 0.03;
 
@@ -26,8 +27,8 @@ protected:
         w.flipped = flipped;
         w.angle = angle;
         w.thickness = 0.27;
-        w.slantAlpha = Pi / 2;
-        w.slantBeta = Pi / 2;
+        w.slantAlpha = HalfPi;
+        w.slantBeta = HalfPi;
         w.structureKind = 1;
         w.compositeIndex = 4;
         w.offsetFromOutside = 0.1;
@@ -41,12 +42,12 @@ protected:
     // (0,5); its plan has arcs from corners 1 and 3, of radius 5 and 5 + t.
     FakeElement& CurvedWall(bool flipped, double outer)
     {
-        FakeElement& e = Wall(flipped, Pi / 2);
+        FakeElement& e = Wall(flipped, HalfPi);
         e.element.wall.begC = {5, 0};
         e.element.wall.endC = {0, 5};
         e.coords = {{0, 0}, {5, 0}, {0, 5}, {0, outer}, {outer, 0}, {5, 0}};
         e.ends = {0, 5};
-        e.arcs = {{1, 2, Pi / 2}, {3, 4, -Pi / 2}};
+        e.arcs = {{1, 2, HalfPi}, {3, 4, -HalfPi}};
         e.element.wall.poly = {5, 1, 2};
         return e;
     }
@@ -125,13 +126,13 @@ TEST_F(WallLayersTest, StartPointOfAStraightWall)
         {5, false, [](double, double, double l, double) { return -l; }, [](double, double c, double l, double) { return c - l; }},
     };
     for (const Row& row : rows)
-        for (double slant : {Pi / 2, Pi / 3})
+        for (double slant : {HalfPi, Pi / 3})
             for (bool flipped : {false, true}) {
                 SCOPED_TRACE(::testing::Message() << "location " << row.location << " slant " << slant << " flipped " << flipped);
                 FakeElement& e = Wall(flipped);
                 e.element.wall.referenceLineLocation = row.location;
                 e.element.wall.slantAlpha = slant;
-                const double k = slant == Pi / 2 ? 1 : std::sin(slant);
+                const double k = slant == HalfPi ? 1 : std::sin(slant);
                 const double s = (row.forward ? 0.02 : 0.05) / k;
                 const double d = flipped ? row.agree(s, 0.2 / k, L / k, 0.1) : row.otherwise(s, 0.2 / k, L / k, 0.1);
                 double core = 0;
@@ -229,7 +230,7 @@ TEST_F(WallLayersTest, CurveAngle)
     Wall();
     EXPECT_EQ(ReadWallCurveAngle(FakeGuid(1)), 0);
     CurvedWall(false, 5.27);
-    EXPECT_EQ(ReadWallCurveAngle(FakeGuid(1)), Pi / 2);
+    EXPECT_EQ(ReadWallCurveAngle(FakeGuid(1)), HalfPi);
     Wall().bodies = 2;
     EXPECT_EQ(ReadWallCurveAngle(FakeGuid(1)), -1.0);
     Wall().element.header.typeID = API_SlabID;
@@ -265,7 +266,7 @@ TEST_F(WallLayersTest, CurveRadius)
         SCOPED_TRACE(::testing::Message() << c.sameDir << c.flipped << c.withCore << c.clockwise);
         FakeElement& e = CurvedWall(c.flipped, 5.2);
         if (c.clockwise)
-            e.element.wall.angle = -Pi / 2;  // the plan's radii stay 5.0 and 5.2
+            e.element.wall.angle = -HalfPi;  // the plan's radii stay 5.0 and 5.2
         if (!c.withCore)
             e.skins[1].flagBits = 0;
         EXPECT_NEAR(ReadWallCurveRadius(FakeGuid(1), c.sameDir, L, c.flipped), c.expected, 1e-12);
