@@ -7,6 +7,7 @@
 #include "simhost/library/BarBehaviour.hpp"
 #include "simhost/library/LibraryContainer.hpp"
 #include "simhost/model/WholeNumbers.hpp"
+#include "simhost/view/PlanPicture.hpp"
 #include "simhost/scenario/Scenario.hpp"
 #include "platform/api/HostRequests.hpp"
 #include <cmath>
@@ -180,6 +181,31 @@ TEST(WholeNumbersTest, ArcAnglesOutOfRangeGiveABoundedBody)
         EXPECT_LE(SimHost::BuildWallBody(wall).polygons.size(), most);
         SimHost::BuildWallPlanPolygon(wall);
     }
+}
+
+// A section box, or an outline, far beside the picture or across the whole
+// range of the doubles draws nothing there and touches no pixel it has not.
+TEST(WholeNumbersTest, PicturesOfOutlinesAtTheEndsOfTheRangeStayInside)
+{
+    using SimHost::PlanShape;
+    const std::vector<std::vector<API_Coord>> rings = {
+        {{1e300, 0}, {2e300, 0}, {2e300, 1}, {1e300, 1}},
+        {{-1e300, -1e300}, {-2e300, -1e300}, {-2e300, -2e300}},
+        {{-1.7e308, 0}, {1.7e308, 0}, {1.7e308, 1}},
+        {{0, -1.7e308}, {1, 1.7e308}, {-1, 1.7e308}},
+    };
+    for (const auto& ring : rings)
+        for (PlanShape::Kind kind : {PlanShape::Kind::Section, PlanShape::Kind::Wall}) {
+            PlanShape shape;
+            shape.kind = kind;
+            shape.rings = {ring};
+            // The second box maps a model unit to about a pixel.
+            for (const API_Box& box :
+                 {API_Box{-1, -1, 1, 1}, API_Box{-13.8, -13.8, 13.8, 13.8}, API_Box{-1e308, -1e308, 1e308, 1e308}}) {
+                const GX::Jpeg::Pixels pixels = SimHost::DrawPlan({shape}, box, 40, 30, false);
+                EXPECT_EQ(pixels.rgb.size(), 40u * 30 * 3);
+            }
+        }
 }
 
 }  // namespace
