@@ -5,7 +5,7 @@
 #include "addon/services/ResStrings.hpp"
 #include "platform/gs/Guid.hpp"
 #include "platform/gx/GXImage.hpp"
-#include "../schedule/InHostFixture.hpp"
+#include "tests/e2e/schedule/InHostFixture.hpp"
 #include "tests/e2e/ModelText.hpp"
 #include <cstring>
 #include <filesystem>

@@ -273,6 +273,36 @@ TEST_F(UpdateReinforcementTest, WallSlantAndCurveDecideWhetherObjectsFollow)
     }
 }
 
+// A curved wall counts as upright within a ten-thousandth of a radian of a
+// right angle, either way: its objects follow it; one that leans further,
+// even by a thousandth, keeps its objects as they are.
+TEST_F(UpdateReinforcementTest, CurvedWallFollowedOnlyWithinATenThousandthOfUpright)
+{
+    struct Case {
+        double lean;  // slant - pi/2
+        bool follows;
+    };
+    const Case cases[] = {{0, true},      {5e-5, true},    {-5e-5, true},  {2e-4, false},
+                          {-2e-4, false}, {1e-3, false},   {-1e-3, false}, {0.05, false}};
+    double y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("lean " + std::to_string(c.lean));
+        const API_Guid wall = AddWall({0, y}, {6, y}, Pi / 3);
+        y += 10;
+        const API_Guid object = PlaceOn(wall, Side(wall, true)).at(0);
+        const double levelBefore = Object(object).Object().level;
+        WallOf(wall).slantAlpha = Pi / 2 + c.lean;
+        WallOf(wall).slantBeta = Pi / 2 + c.lean;
+        WallOf(wall).slantCode = 2;
+        WallOf(wall).bottomOffset = 1.0;
+        host->recorder.callLog.clear();
+        Update(wall);
+        EXPECT_EQ(Calls("ChangeElement"), c.follows ? 1 : 0);
+        // Followed, the object stands at the wall's new bottom offset.
+        EXPECT_NEAR(Object(object).Object().level, c.follows ? 1.0 : levelBefore, 1e-9);
+    }
+}
+
 TEST_F(UpdateReinforcementTest, SideComesFromTheObjectsFlagWhichIsNeverRewritten)
 {
     // The object with flag 1 lies on the side left of the reference line.

@@ -86,6 +86,17 @@ const FootCase footCases[] = {
     {"NearHorizontalTakesSecondY", {5, 3}, {{0, 1}, {10, 1.00005}}, {5, 1.00005}},
     {"Diagonal", {0, 2}, {{0, 0}, {1, 1}}, {1, 1}},
     {"SteepBeyondTolerance", {0, 0}, {{1, 0}, {1.001, 10}}, {1e8 / (1e8 + 1), -1e4 / (1e8 + 1)}},
+    // Slopes other than 1 and points off the origin, so that x and y of the
+    // point or of the foot cannot change places unseen. Worked out along
+    // the line's direction u: foot = c1 + t u with t = (p - c1).u / u.u.
+    // Slope 2: u = (2, 4), t = (5 * 2 + 1 * 4) / 20 = 7/10, foot (2.4, 3.8).
+    {"SlopeTwo", {6, 2}, {{1, 1}, {3, 5}}, {2.4, 3.8}},
+    // The same line from its other end: the same foot.
+    {"SlopeTwoReversed", {6, 2}, {{3, 5}, {1, 1}}, {2.4, 3.8}},
+    // Slope -1/2: u = (4, -2), t = (3 * 4 + 3 * -2) / 20 = 3/10, foot (1.2, 3.4).
+    {"SlopeMinusHalf", {3, 7}, {{0, 4}, {4, 2}}, {1.2, 3.4}},
+    // A point on the line is its own foot.
+    {"PointOnTheLine", {2, 3}, {{1, 1}, {3, 5}}, {2, 3}},
 };
 
 class PerpendicularFootTest : public GeometryHelpersTest, public ::testing::WithParamInterface<FootCase> {};

@@ -5,6 +5,7 @@
 #include "addon/host/HostQueries.hpp"
 #include "addon/host/HostRequests.hpp"
 #include "platform/gs/Memory.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -37,14 +38,13 @@ protected:
         handles = GS::LiveMemoryHandleCount();
         g_sent = {};
         g_answer = NoError;
-        table.assign(HostFunctionCount, nullptr);
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         EXPECT_EQ(GS::LiveMemoryHandleCount(), handles);
     }
-    template <HostSlot S> void Install(HostSlotFn<S> fn) { table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn); }
+    template <HostSlot S> void Install(HostSlotFn<S> fn) { table.Set<S>(fn); }
     void InstallDispatching()
     {
         Install<HostSlot::Environment>(&Dispatching<HostSlot::Environment>);
@@ -54,9 +54,9 @@ protected:
         Install<HostSlot::Database>(&Dispatching<HostSlot::Database>);
         Install<HostSlot::ToolCommand>(&ToolCommand);
     }
-    void Hand() { HostBinding::ReceiveTable(table.data()); }
+    void Hand() { table.Install(); }
 
-    std::vector<void*> table;
+    FakeHostTable table;
     Int64 handles = 0;
 };
 

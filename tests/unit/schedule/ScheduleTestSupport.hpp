@@ -1,7 +1,7 @@
 // Records, groups, parameter handles and a small fake host for the tests of
 // the cutting list's records, readers and passes.
 #pragma once
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/schedule/PlacementManager.hpp"
 #include "platform/gs/CH.hpp"
 #include "platform/gs/Memory.hpp"
@@ -244,28 +244,23 @@ protected:
     {
         before = GS::LiveMemoryHandleCount();
         CurrentFakeHost() = &host;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::Interface>(table, &FakeSlots::Interface);
-        Set<HostSlot::Utility>(table, &FakeSlots::Utility);
-        Set<HostSlot::Database>(table, &FakeSlots::Database);
-        Set<HostSlot::ChangeElementsByGuid>(table, &FakeSlots::ChangeElementsByGuid);
-        Set<HostSlot::GetMemo>(table, &FakeSlots::GetMemo);
-        Set<HostSlot::DisposeMemo>(table, &FakeSlots::DisposeMemo);
-        Set<HostSlot::Report>(table, &FakeSlots::Report);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::Interface>(&FakeSlots::Interface)
+            .Set<HostSlot::Utility>(&FakeSlots::Utility)
+            .Set<HostSlot::Database>(&FakeSlots::Database)
+            .Set<HostSlot::ChangeElementsByGuid>(&FakeSlots::ChangeElementsByGuid)
+            .Set<HostSlot::GetMemo>(&FakeSlots::GetMemo)
+            .Set<HostSlot::DisposeMemo>(&FakeSlots::DisposeMemo)
+            .Set<HostSlot::Report>(&FakeSlots::Report)
+            .Install();
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         CurrentFakeHost() = nullptr;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
 
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
-
+    FakeHostTable table;
     FakeHost host;
     Int64 before = 0;
 };

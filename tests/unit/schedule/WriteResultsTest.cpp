@@ -287,36 +287,32 @@ protected:
         before = GS::LiveMemoryHandleCount();
         host = std::make_unique<WriteHost>();
         Current() = host.get();
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::Interface>(table, &Slots::Interface);
-        Set<HostSlot::Utility>(table, &Slots::Utility);
-        Set<HostSlot::GetElement>(table, &Slots::GetElement);
-        Set<HostSlot::GetMemo>(table, &Slots::GetMemo);
-        Set<HostSlot::DisposeMemo>(table, &Slots::DisposeMemo);
-        Set<HostSlot::DisposeParamHandle>(table, &Slots::DisposeParamHandle);
-        Set<HostSlot::ChangeElement>(table, &Slots::ChangeElement);
-        Set<HostSlot::ChangeElementsByGuid>(table, &Slots::ChangeElementsByGuid);
-        Set<HostSlot::GetAttribute>(table, &Slots::GetAttribute);
-        Set<HostSlot::ModifyAttribute>(table, &Slots::ModifyAttribute);
-        Set<HostSlot::SearchLibraryPart>(table, &Slots::SearchLibraryPart);
-        Set<HostSlot::GetToolDefaults>(table, &Slots::GetToolDefaults);
-        Set<HostSlot::GetLibraryPartParams>(table, &Slots::GetLibraryPartParams);
-        Set<HostSlot::CreateElement>(table, &Slots::CreateElement);
-        Set<HostSlot::RunUndoableCommand>(table, &Slots::RunUndoableCommand);
-        Set<HostSlot::Report>(table, &Slots::Report);
-        HostBinding::ReceiveTable(table.data());
+        writeTable.Set<HostSlot::Interface>(&Slots::Interface)
+            .Set<HostSlot::Utility>(&Slots::Utility)
+            .Set<HostSlot::GetElement>(&Slots::GetElement)
+            .Set<HostSlot::GetMemo>(&Slots::GetMemo)
+            .Set<HostSlot::DisposeMemo>(&Slots::DisposeMemo)
+            .Set<HostSlot::DisposeParamHandle>(&Slots::DisposeParamHandle)
+            .Set<HostSlot::ChangeElement>(&Slots::ChangeElement)
+            .Set<HostSlot::ChangeElementsByGuid>(&Slots::ChangeElementsByGuid)
+            .Set<HostSlot::GetAttribute>(&Slots::GetAttribute)
+            .Set<HostSlot::ModifyAttribute>(&Slots::ModifyAttribute)
+            .Set<HostSlot::SearchLibraryPart>(&Slots::SearchLibraryPart)
+            .Set<HostSlot::GetToolDefaults>(&Slots::GetToolDefaults)
+            .Set<HostSlot::GetLibraryPartParams>(&Slots::GetLibraryPartParams)
+            .Set<HostSlot::CreateElement>(&Slots::CreateElement)
+            .Set<HostSlot::RunUndoableCommand>(&Slots::RunUndoableCommand)
+            .Set<HostSlot::Report>(&Slots::Report)
+            .Install();
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        writeTable.Uninstall();
         Current() = nullptr;
         host.reset();
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
+    FakeHostTable writeTable;
 
     // A bar object in the host, with three ironType rows and long texts.
     void AddBarObject(UInt32 guid, Int16 layer)

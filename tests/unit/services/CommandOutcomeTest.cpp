@@ -1,6 +1,6 @@
 // The one report of how a command ended, against a small fake host table
 // that records the alerts and runs the undoable step as the host does.
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/services/CommandOutcome.hpp"
 #include "addon/services/ResStrings.hpp"
 #include <gtest/gtest.h>
@@ -30,13 +30,10 @@ protected:
         g_alerts.clear();
         g_refuse = NoError;
         g_bodyResult = NoError;
-        table.assign(HostFunctionCount, nullptr);
-        table[static_cast<UInt32>(HostSlot::Report)] = reinterpret_cast<void*>(&Report);
-        table[static_cast<UInt32>(HostSlot::RunUndoableCommand)] = reinterpret_cast<void*>(&RunUndoable);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::Report>(&Report).Set<HostSlot::RunUndoableCommand>(&RunUndoable).Install();
     }
-    void TearDown() override { HostBinding::Reset(); }
-    std::vector<void*> table;
+    void TearDown() override { table.Uninstall(); }
+    FakeHostTable table;
 };
 
 std::string Text(RSStringId id) { return GetResString(id); }

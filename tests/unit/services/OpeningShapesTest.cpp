@@ -1,7 +1,7 @@
 // Openings cut out of a roof with the shapes a fake host table gives.
 #include "tests/unit/geometry/RoofCut.hpp"
 #include "addon/geometry/SegmentedPolygon.hpp"
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/services/OpeningShapes.hpp"
 #include <cmath>
@@ -52,17 +52,16 @@ protected:
         shapes[6] = Polygon({broken});
         host.shapes = &shapes;
         g_host = &host;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        table[static_cast<UInt32>(HostSlot::Utility)] = reinterpret_cast<void*>(static_cast<HostSlotFn<HostSlot::Utility>>(&FakeUtility));
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::Utility>(&FakeUtility).Install();
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         g_host = nullptr;
         RoofCutTest::TearDown();
     }
 
+    FakeHostTable table;
     FakeHost host;
 };
 
@@ -146,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutFailureTest, ::testing::ValuesIn(failureCases
 
 TEST_F(OpeningShapesTest, WithoutTheHostCallEveryOpeningIsSkipped)
 {
-    HostBinding::Reset();
+    table.Uninstall();
     TestMemo m;
     LoadRoof(m);
     CutOpeningsFromPolygon(pd, Openings({1, 3}));

@@ -1,7 +1,7 @@
 // The point input through the host's table: the callback sees every cursor
 // position and the click, its rubber lines are recorded by position, the
 // click comes back in the record; and the highlight and zoom requests.
-#include "HostTestSupport.hpp"
+#include "tests/unit/simhost/HostTestSupport.hpp"
 #include "platform/gs/HashTable.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include <list>

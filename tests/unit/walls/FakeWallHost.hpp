@@ -3,7 +3,7 @@
 // plan polygon; the location offset. Installed as the add-on's host table
 // while it lives.
 #pragma once
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "platform/gs/Memory.hpp"
 #include <cstring>
@@ -48,21 +48,20 @@ public:
     FakeWallHost()
     {
         current = this;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::GetElement>(table, &GetElement);
-        Set<HostSlot::GetElement3DInfo>(table, &Get3DInfo);
-        Set<HostSlot::Get3DComponent>(table, &GetComponent);
-        Set<HostSlot::GetAttribute>(table, &GetAttribute);
-        Set<HostSlot::GetAttributeDefs>(table, &GetAttributeDefs);
-        Set<HostSlot::DisposeAttributeDefs>(table, &DisposeAttributeDefs);
-        Set<HostSlot::GetMemo>(table, &GetMemo);
-        Set<HostSlot::DisposeMemo>(table, &DisposeMemo);
-        Set<HostSlot::Database>(table, &Database);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::GetElement>(&GetElement)
+            .Set<HostSlot::GetElement3DInfo>(&Get3DInfo)
+            .Set<HostSlot::Get3DComponent>(&GetComponent)
+            .Set<HostSlot::GetAttribute>(&GetAttribute)
+            .Set<HostSlot::GetAttributeDefs>(&GetAttributeDefs)
+            .Set<HostSlot::DisposeAttributeDefs>(&DisposeAttributeDefs)
+            .Set<HostSlot::GetMemo>(&GetMemo)
+            .Set<HostSlot::DisposeMemo>(&DisposeMemo)
+            .Set<HostSlot::Database>(&Database)
+            .Install();
     }
     ~FakeWallHost()
     {
-        HostBinding::Reset();
+        table.Uninstall();
         current = nullptr;
     }
     FakeWallHost(const FakeWallHost&) = delete;
@@ -87,11 +86,8 @@ public:
 
 private:
     static inline FakeWallHost* current = nullptr;
+    FakeHostTable table;
 
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
     static FakeElement* Find(const API_Guid& g)
     {
         auto it = current->elements.find(g.time_low);

@@ -1,6 +1,6 @@
 // One layer's object on a slab or a plane roof: position, angle, level,
 // outline and placement parameters, and the elements that get nothing.
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/services/GdlParams.hpp"
 #include "addon/walls/HostReinforcement.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
@@ -177,31 +177,27 @@ protected:
     {
         before = GS::LiveMemoryHandleCount();
         g_host = &host;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::GetElement>(table, &GetElement);
-        Set<HostSlot::GetMemo>(table, &GetMemo);
-        Set<HostSlot::DisposeMemo>(table, &DisposeMemo);
-        Set<HostSlot::GetConnectedElements>(table, &Connected);
-        Set<HostSlot::CreateElement>(table, &CreateElement);
-        Set<HostSlot::LinkElements>(table, &Succeed);
-        Set<HostSlot::AttachElementObserver>(table, &Observe);
-        Set<HostSlot::Utility>(table, &Utility);
-        Set<HostSlot::Report>(table, &Report);
-        Set<HostSlot::DecomposeElement>(table, &Decompose);
-        Set<HostSlot::SetUserData>(table, &SetUserData);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::GetElement>(&GetElement)
+            .Set<HostSlot::GetMemo>(&GetMemo)
+            .Set<HostSlot::DisposeMemo>(&DisposeMemo)
+            .Set<HostSlot::GetConnectedElements>(&Connected)
+            .Set<HostSlot::CreateElement>(&CreateElement)
+            .Set<HostSlot::LinkElements>(&Succeed)
+            .Set<HostSlot::AttachElementObserver>(&Observe)
+            .Set<HostSlot::Utility>(&Utility)
+            .Set<HostSlot::Report>(&Report)
+            .Set<HostSlot::DecomposeElement>(&Decompose)
+            .Set<HostSlot::SetUserData>(&SetUserData)
+            .Install();
         std::memset(static_cast<void*>(&objectTemplate), 0, sizeof objectTemplate);
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         g_host = nullptr;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
+    FakeHostTable table;
     PlacingResult Run(const API_Sector& sector = {{0, 0}, {0, 0}})
     {
         ParamsBuilder b;

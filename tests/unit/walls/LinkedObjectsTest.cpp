@@ -1,6 +1,6 @@
 // The linked reinforcement object: its `et_coords` rows, the plane's part
 // id, the order of the host calls and the caller's parameter handle.
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/services/GdlParams.hpp"
 #include "addon/walls/LinkedObjects.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
@@ -107,27 +107,23 @@ protected:
     {
         before = GS::LiveMemoryHandleCount();
         g_host = &host;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::GetElement>(table, &GetElement);
-        Set<HostSlot::CreateElement>(table, &CreateElement);
-        Set<HostSlot::LinkElements>(table, &LinkElements);
-        Set<HostSlot::SetUserData>(table, &SetUserData);
-        Set<HostSlot::Utility>(table, &Utility);
-        Set<HostSlot::DisposeMemo>(table, &DisposeMemo);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::GetElement>(&GetElement)
+            .Set<HostSlot::CreateElement>(&CreateElement)
+            .Set<HostSlot::LinkElements>(&LinkElements)
+            .Set<HostSlot::SetUserData>(&SetUserData)
+            .Set<HostSlot::Utility>(&Utility)
+            .Set<HostSlot::DisposeMemo>(&DisposeMemo)
+            .Install();
         std::memset(static_cast<void*>(&objectTemplate), 0, sizeof objectTemplate);
         objectTemplate.object.libInd = 3;
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         g_host = nullptr;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
+    FakeHostTable table;
 
     // Creates one object on host element 7 with a fresh handle of the
     // parameters and returns the handle's et_coords afterwards.

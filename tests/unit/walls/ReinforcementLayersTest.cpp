@@ -1,6 +1,6 @@
 // The position check of a layer and the placing of accepted layers: order,
 // and every parameter handle disposed once, placed or cancelled.
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/services/GdlParams.hpp"
 #include "addon/walls/ReinforcementLayers.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
@@ -93,15 +93,12 @@ protected:
     {
         before = GS::LiveMemoryHandleCount();
         g_log = &log;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        table[static_cast<UInt32>(HostSlot::GetElement)] = reinterpret_cast<void*>(&GetElement);
-        table[static_cast<UInt32>(HostSlot::DisposeParamHandle)] = reinterpret_cast<void*>(&Dispose);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::GetElement>(&GetElement).Set<HostSlot::DisposeParamHandle>(&Dispose).Install();
         std::memset(static_cast<void*>(&objectTemplate), 0, sizeof objectTemplate);
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         g_log = nullptr;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
@@ -118,6 +115,7 @@ protected:
         layers.Add(objectTemplate, params, sectors);
     }
 
+    FakeHostTable table;
     std::vector<std::string> log;
     API_Element objectTemplate;
     Int64 before = 0;

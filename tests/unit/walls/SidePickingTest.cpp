@@ -1,7 +1,7 @@
 // Picking a wall side or a slab edge: the sides of a wall, the part of a
 // side facing the other, the side and edge a click chooses, and the rubber
 // line showing the same choice while the cursor moves.
-#include "addon/host/HostBinding.hpp"
+#include "tests/support/FakeHostTable.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/walls/SidePicking.hpp"
 #include "platform/gs/Memory.hpp"
@@ -271,28 +271,24 @@ protected:
     {
         before = GS::LiveMemoryHandleCount();
         g_pick = &host;
-        std::vector<void*> table(HostFunctionCount, nullptr);
-        Set<HostSlot::GetElement>(table, &PickGetElement);
-        Set<HostSlot::GetWallOutline>(table, &PickGetOutline);
-        Set<HostSlot::DisposeOutlineRecord>(table, &PickDisposeOutline);
-        Set<HostSlot::GetMemo>(table, &PickGetMemo);
-        Set<HostSlot::DisposeMemo>(table, &PickDisposeMemo);
-        Set<HostSlot::Interface>(table, &PickInterface);
-        Set<HostSlot::Automate>(table, &PickAutomate);
-        HostBinding::ReceiveTable(table.data());
+        table.Set<HostSlot::GetElement>(&PickGetElement)
+            .Set<HostSlot::GetWallOutline>(&PickGetOutline)
+            .Set<HostSlot::DisposeOutlineRecord>(&PickDisposeOutline)
+            .Set<HostSlot::GetMemo>(&PickGetMemo)
+            .Set<HostSlot::DisposeMemo>(&PickDisposeMemo)
+            .Set<HostSlot::Interface>(&PickInterface)
+            .Set<HostSlot::Automate>(&PickAutomate)
+            .Install();
         WallSideCorners() = WallSideCornersType();
     }
     void TearDown() override
     {
-        HostBinding::Reset();
+        table.Uninstall();
         g_pick = nullptr;
         EXPECT_TRUE(SlabEdgeList().IsEmpty());
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << "a memory handle leaked";
     }
-    template <HostSlot S> static void Set(std::vector<void*>& table, HostSlotFn<S> fn)
-    {
-        table[static_cast<UInt32>(S)] = reinterpret_cast<void*>(fn);
-    }
+    FakeHostTable table;
     API_Guid AddWall(const API_WallType& w, std::vector<API_Coord> corners)
     {
         API_Element e;

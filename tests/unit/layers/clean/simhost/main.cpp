@@ -1,0 +1,2 @@
+#include "simhost/core/Core.hpp"
+int main() { return 0; }

@@ -1,0 +1,2 @@
+#include "simhost/core/Core.hpp"
+#include "../services/Globals.hpp"

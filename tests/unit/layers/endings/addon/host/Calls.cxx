@@ -1,0 +1,1 @@
+#include "simhost/ui/User.hpp"

@@ -1,0 +1,1 @@
+#include "simhost/api/Table.hpp"

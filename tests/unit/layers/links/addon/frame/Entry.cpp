@@ -1,0 +1,1 @@
+int Entry() { return 0; }

@@ -1,0 +1,1 @@
+int Calls() { return 0; }

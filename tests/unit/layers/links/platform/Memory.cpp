@@ -1,0 +1,1 @@
+int Memory() { return 0; }

@@ -1,0 +1,1 @@
+int InHostTest() { return 0; }

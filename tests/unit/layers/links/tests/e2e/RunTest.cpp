@@ -1,0 +1,1 @@
+int RunTest() { return 0; }

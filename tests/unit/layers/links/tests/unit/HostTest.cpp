@@ -1,0 +1,1 @@
+int HostTest() { return 0; }

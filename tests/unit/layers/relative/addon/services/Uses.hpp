@@ -1,0 +1,3 @@
+#pragma once
+#include "Globals.hpp"
+#include "addon/host/../services/Globals.hpp"

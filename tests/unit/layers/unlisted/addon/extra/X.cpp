@@ -1,0 +1,1 @@
+#include "simhost/core/SimHost.hpp"
