@@ -77,8 +77,7 @@ GSErrCode HostApi::DeleteElements(const GS::Array<API_Guid>* guids)
         const Element* e = host.model.Find(guid);
         if (e == nullptr)
             return APIERR_BADID;
-        auto layer = host.model.layers.find(e->layer);
-        if (layer != host.model.layers.end() && layer->second.locked)
+        if (host.model.LayerLocked(e->layer))
             return APIERR_NOTEDITABLE;
         seen.insert(guid);
     }
@@ -101,8 +100,7 @@ GSErrCode HostApi::SetUserData(API_Elem_Head* head, const API_ElementUserData* u
     Element* e = host.model.Find(head->guid);
     if (e == nullptr)
         return APIERR_BADID;
-    auto layer = host.model.layers.find(e->layer);
-    if (layer != host.model.layers.end() && layer->second.locked)
+    if (host.model.LayerLocked(e->layer))
         return APIERR_NOTEDITABLE;
     std::optional<ElementUserData> data;
     if (userData->dataHdl != nullptr) {

@@ -38,11 +38,7 @@ GSErrCode ApplyMemo(Host& host, Element& e, const API_ElementMemo* memo, UInt64 
 
 // A real host refuses to change an element on a locked layer, and to move
 // one onto a locked layer, as it refuses to create one there.
-bool OnLockedLayer(const Host& host, Int32 layerIndex)
-{
-    auto layer = host.model.layers.find(layerIndex);
-    return layer != host.model.layers.end() && layer->second.locked;
-}
+bool OnLockedLayer(const Host& host, Int32 layerIndex) { return host.model.LayerLocked(layerIndex); }
 
 // Changes one element as a whole: nothing changes when the memo is refused.
 GSErrCode ChangeOne(Host& host, Element& e, const API_Element* record, const API_Element* mask, const API_ElementMemo* memo,
@@ -281,8 +277,7 @@ GSErrCode HostApi::GetSelection(API_SelectionInfo* info, GS::Array<API_Neig>* se
         const Element* e = host.model.Find(g);
         if (e == nullptr)
             continue;
-        auto layer = host.model.layers.find(e->layer);
-        if (onlyEditable && layer != host.model.layers.end() && layer->second.locked)
+        if (onlyEditable && host.model.LayerLocked(e->layer))
             continue;
         items.push_back(g);
     }

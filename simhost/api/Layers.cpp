@@ -14,7 +14,7 @@ bool Passes(const Host& host, const Element& e, UInt32 filterBits)
 {
     auto layer = host.model.layers.find(e.layer);
     const bool hidden = layer != host.model.layers.end() && layer->second.hidden;
-    const bool locked = layer != host.model.layers.end() && layer->second.locked;
+    const bool locked = host.model.LayerLocked(e.layer);
     if ((filterBits & APIFilt_OnVisLayer) != 0 && hidden)
         return false;
     if ((filterBits & APIFilt_IsEditable) != 0 && locked)

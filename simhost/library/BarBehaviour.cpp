@@ -1,4 +1,5 @@
 #include "simhost/library/BarBehaviour.hpp"
+#include "simhost/model/WholeNumbers.hpp"
 #include <algorithm>
 
 namespace SimHost {
@@ -28,6 +29,7 @@ void ComputeBarListing(ObjectPart& object)
         return;
     const Int32 rows = type->dim1;
     const GdlParam* data = FindParam(object.params, "ironData");
+    const Int32 dataColumns = data != nullptr && data->kind == GdlParam::Kind::Numbers ? std::max<Int32>(0, data->dim2) : 0;
     const GdlParam oldExtra = [&] {
         const GdlParam* e = FindParam(object.params, "ironExtraData");
         return e != nullptr ? *e : GdlParam{};
@@ -37,7 +39,12 @@ void ComputeBarListing(ObjectPart& object)
     std::vector<double> extra(static_cast<size_t>(rows) * static_cast<size_t>(extraColumns), 0.0);
     std::vector<double> listing(static_cast<size_t>(rows) * 5, 0.0);
     for (Int32 r = 0; r < rows; ++r) {
-        const Int32 n = static_cast<Int32>(NumberAt(type, r, 2, 0));
+        // The script reads no value past its row: a count beyond the row's
+        // ironData values, however large (2^31, 1e308, an infinity), sums
+        // them all, as the add-on reads such a bar; a count below 1, or one
+        // that is no number, sums none. A fraction is cut off, as the
+        // script's loop stops at the last whole segment.
+        const Int32 n = WholeNumberHeldTo(NumberAt(type, r, 2, 0), 0, dataColumns);
         double length = 0.0;
         for (Int32 c = 0; c < n; ++c)
             length += NumberAt(data, r, c, 0.0);

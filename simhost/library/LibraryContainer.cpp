@@ -1,11 +1,17 @@
 #include "simhost/library/LibraryContainer.hpp"
+#include "simhost/model/WholeNumbers.hpp"
 #include "platform/gs/CH.hpp"
+#include <limits>
 #include <fstream>
 #include <sstream>
 
 namespace SimHost {
 
 namespace {
+
+// The largest array a part declares: rows and columns each, and its cells.
+constexpr Int32 MaxArrayDimension = 10000;
+constexpr Int64 MaxArrayCells = 1000000;
 
 struct LineReader {
     std::string text;
@@ -98,7 +104,11 @@ bool ReadLibraryContainer(const std::string& path, LibraryContainer& out, std::s
                 return fail("part '" + def.name + "' has no unique ID");
             if (!r.Number(type))
                 return fail("part '" + def.name + "' needs a part type");
-            def.partType = static_cast<Int32>(type);
+            const std::optional<Int32> partType =
+                WholeNumberWithin(type, std::numeric_limits<Int32>::min(), std::numeric_limits<Int32>::max());
+            if (!partType || *partType != type)
+                return fail("part '" + def.name + "' needs a whole number as its part type");
+            def.partType = *partType;
             out.parts.push_back(def);
             part = &out.parts.back();
         } else if (kw == "end") {
@@ -125,10 +135,17 @@ bool ReadLibraryContainer(const std::string& path, LibraryContainer& out, std::s
             } else if (kw == "numbers" || kw == "texts") {
                 double rows = 0, cols = 0;
                 std::string colon;
-                if (!r.Number(rows) || !r.Number(cols) || rows < 0 || cols < 0 || !r.Word(colon) || colon != ":")
+                if (!r.Number(rows) || !r.Number(cols) || !r.Word(colon) || colon != ":")
                     return fail(where + " needs '<rows> <cols> :'");
-                p.dim1 = static_cast<Int32>(rows);
-                p.dim2 = static_cast<Int32>(cols);
+                // Whole numbers of a size the host makes room for.
+                const std::optional<Int32> dim1 = WholeNumberWithin(rows, 0, MaxArrayDimension);
+                const std::optional<Int32> dim2 = WholeNumberWithin(cols, 0, MaxArrayDimension);
+                if (!dim1 || !dim2 || *dim1 != rows || *dim2 != cols)
+                    return fail(where + " needs rows and columns from 0 to " + std::to_string(MaxArrayDimension));
+                if (static_cast<Int64>(*dim1) * *dim2 > MaxArrayCells)
+                    return fail(where + " has more than " + std::to_string(MaxArrayCells) + " cells");
+                p.dim1 = *dim1;
+                p.dim2 = *dim2;
                 size_t n = static_cast<size_t>(p.dim1) * static_cast<size_t>(p.dim2);
                 if (kw == "numbers") {
                     p.kind = GdlParam::Kind::Numbers;

@@ -176,6 +176,14 @@ public:
 
     std::vector<API_Guid> selection;
     std::map<Int32, Layer> layers;  // by attribute index; 1 is the default layer
+    // Whether the layer is locked: neither the user nor the add-on changes,
+    // deletes or creates an element on it. A layer the model does not
+    // define is not locked.
+    bool LayerLocked(Int32 index) const
+    {
+        auto layer = layers.find(index);
+        return layer != layers.end() && layer->second.locked;
+    }
     bool suspendGroups = false;
     // The stories (indices firstStory..lastStory) and the current one.
     Int16 firstStory = 0, lastStory = 0, currentStory = 0;

@@ -151,6 +151,10 @@ bool ReadParamHandle(API_AddParType** handle, GdlParams& out, std::string& fault
             p.name.assign(rec.name, nameLength);
         const bool isText = rec.typeID == APIParT_CString || rec.typeID == APIParT_Title;
         const bool isArray = rec.dim1 > 0 || rec.dim2 > 0;
+        // A negative dimension of an array would make its cell count wrap.
+        if (isArray && (rec.dim1 < 0 || rec.dim2 < 0))
+            return failAt(i, "parameter '" + p.name + "' has the dimensions " + std::to_string(rec.dim1) + " x " +
+                                 std::to_string(rec.dim2));
         p.kind = isArray ? (isText ? GdlParam::Kind::Texts : GdlParam::Kind::Numbers)
                          : (isText ? GdlParam::Kind::Text : GdlParam::Kind::Number);
         p.number = 0.0;

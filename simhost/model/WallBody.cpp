@@ -4,6 +4,7 @@
 // the heights no opening takes, so an opening is a tunnel through the wall
 // with its own reveal faces, as a section of the body at any depth shows.
 #include "simhost/model/WallPart.hpp"
+#include "simhost/model/WholeNumbers.hpp"
 #include "platform/gs/MathConstants.hpp"
 #include <algorithm>
 #include <cmath>
@@ -187,8 +188,10 @@ WallMesh BuildWallBody(const WallPart& wall)
         return {};
     std::vector<double> ts{0.0, frame.length};
     if (frame.curved) {
-        const int facets = std::max(1, static_cast<int>(std::ceil(std::fabs(wall.record.angle) / (Pi / 18))));
-        for (int i = 1; i < facets; ++i)
+        // A facet every ten degrees; an arc angle the add-on wrote beyond a
+        // turn gets a full turn's facets.
+        const Int32 facets = WholeNumberHeldTo(std::ceil(std::fabs(wall.record.angle) / (Pi / 18)), 1, 36);
+        for (Int32 i = 1; i < facets; ++i)
             ts.push_back(frame.length * i / facets);
     }
     for (const WallOpening& o : wall.openings)

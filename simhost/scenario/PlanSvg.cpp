@@ -1,5 +1,6 @@
 #include "simhost/scenario/PlanSvg.hpp"
 #include "simhost/model/BarSections.hpp"
+#include "simhost/model/WholeNumbers.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,10 +114,11 @@ Ring BarLine(const ObjectPart& object)
 {
     const GdlParam* type = FindParam(object.params, "ironType");
     const GdlParam* data = FindParam(object.params, "ironData");
-    const Int32 n = std::max<Int32>(1, static_cast<Int32>(Cell(type, 0, 2)));
+    // At least one segment, at most 64, however large the count.
+    const Int32 n = WholeNumberHeldTo(Cell(type, 0, 2), 1, 64);
     Ring line{{0, 0}};
     const API_Coord turns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (Int32 k = 0; k < n && k < 64; ++k) {
+    for (Int32 k = 0; k < n; ++k) {
         const double length = Cell(data, 0, k);
         const API_Coord& at = line.back();
         line.push_back({at.x + turns[k % 4].x * length, at.y + turns[k % 4].y * length});

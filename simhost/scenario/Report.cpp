@@ -2,7 +2,10 @@
 #include "simhost/scenario/HostQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/CH.hpp"
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -44,16 +47,90 @@ void WriteMenu(const MenuRegistration& m, std::ostream& out)
     }
 }
 
+// A number of the model: fifteen significant digits, as many as a decimal
+// number keeps through a double, so that values a scenario or a command
+// tells apart differ here too, while the last bit of a computation's
+// rounding does not show (0.1 + 0.2 is 0.3).
+std::string ModelNumber(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value == 0 ? 0.0 : value);  // no "-0"
+    return text;
+}
+
+std::string ReportUtf8(const std::u16string& text) { return GS::EncodeText(text, CC_UTF8); }
+
+// A parameter's value: a number, a quoted text, or a table as "RxC:" and its
+// cells, the rows apart by " /"; four or more equal cells in a row as one,
+// with how many ("0 (1022 times)": the wide tables the add-on writes stay
+// readable).
 std::string ParamText(const GdlParam& p)
 {
-    std::ostringstream os;
     switch (p.kind) {
-    case GdlParam::Kind::Number: os << p.number; break;
-    case GdlParam::Kind::Text: os << '"' << GS::EncodeText(p.text, CC_UTF8) << '"'; break;
-    case GdlParam::Kind::Numbers: os << p.dim1 << "x" << p.dim2 << " numbers"; break;
-    case GdlParam::Kind::Texts: os << p.dim1 << "x" << p.dim2 << " texts"; break;
+    case GdlParam::Kind::Number: return ModelNumber(p.number);
+    case GdlParam::Kind::Text: return '"' + ReportUtf8(p.text) + '"';
+    case GdlParam::Kind::Numbers:
+    case GdlParam::Kind::Texts: break;
     }
-    return os.str();
+    const bool numbers = p.kind == GdlParam::Kind::Numbers;
+    const USize cells = numbers ? p.numbers.size() : p.texts.size();
+    auto cell = [&](USize i) { return numbers ? ModelNumber(p.numbers[i]) : '"' + ReportUtf8(p.texts[i]) + '"'; };
+    const USize perRow = p.dim2 > 0 ? USize(p.dim2) : cells;
+    std::string out = std::to_string(p.dim1) + "x" + std::to_string(p.dim2) + ":";
+    for (USize i = 0; i < cells;) {
+        if (i > 0 && i % perRow == 0)
+            out += " /";
+        const std::string text = cell(i);
+        USize run = 1;
+        while (i + run < cells && (i + run) % perRow != 0 && cell(i + run) == text)
+            ++run;
+        if (run < 4)
+            run = 1;
+        out += " " + text + (run > 1 ? " (" + std::to_string(run) + " times)" : "");
+        i += run;
+    }
+    return out;
+}
+
+bool SameParamValue(const GdlParam& a, const GdlParam& b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case GdlParam::Kind::Number: return a.number == b.number || (a.number != a.number && b.number != b.number);
+    case GdlParam::Kind::Text: return a.text == b.text;
+    case GdlParam::Kind::Numbers:
+        return a.dim1 == b.dim1 && a.dim2 == b.dim2 && a.numbers.size() == b.numbers.size() &&
+               std::equal(a.numbers.begin(), a.numbers.end(), b.numbers.begin(),
+                          [](double x, double y) { return x == y || (x != x && y != y); });
+    case GdlParam::Kind::Texts: return a.dim1 == b.dim1 && a.dim2 == b.dim2 && a.texts == b.texts;
+    }
+    return false;
+}
+
+std::string ReportPoint(const API_Coord& c) { return ModelNumber(c.x) + " " + ModelNumber(c.y); }
+
+std::string ReportPoints(const std::vector<API_Coord>& points)
+{
+    std::string out;
+    for (USize i = 0; i < points.size(); ++i)
+        out += (i == 0 ? "" : ", ") + ReportPoint(points[i]);
+    return out;
+}
+
+std::string ReportGuids(const std::vector<API_Guid>& guids)
+{
+    std::string out;
+    for (USize i = 0; i < guids.size(); ++i)
+        out += (i == 0 ? "" : " ") + GuidText(guids[i]);
+    return out;
+}
+
+void WriteRings(const PolygonRings& rings, const char* indent, std::ostream& out)
+{
+    out << indent << "outline " << ReportPoints(rings.contour) << "\n";
+    for (const auto& hole : rings.holes)
+        out << indent << "hole " << ReportPoints(hole) << "\n";
 }
 
 // The view's zooms, resets and rebuilds, and the pictures saved from it
@@ -71,51 +148,164 @@ void WriteView(const Host& host, std::ostream& out)
             << (p.section ? ", a section shown" : "") << "\n";
 }
 
-// The parameters that tell the add-on's objects apart in a report.
+// The parameters that tell the add-on's objects apart, on the object's
+// line; the others follow on lines of their own where they differ from the
+// part's defaults.
 const char* const KeyParams[] = {"strIronID", "iPosition", "minApiVersion", "maxApiVersion"};
 
+bool IsKeyParam(const std::string& name)
+{
+    return std::find_if(std::begin(KeyParams), std::end(KeyParams), [&](const char* k) { return name == k; }) !=
+           std::end(KeyParams);
+}
+
+// A wall's record: what is at its default (upright, straight, basic, not
+// flipped) is left out.
 void WriteWall(const WallPart& wall, std::ostream& out)
 {
+    constexpr double Upright = 1.5707963267948966;
     const API_WallType& w = wall.record;
-    out << " from " << w.begC.x << " " << w.begC.y << " to " << w.endC.x << " " << w.endC.y << " thickness "
-        << w.thickness << " height " << w.height << " bottom " << w.bottomOffset;
+    out << " from " << ReportPoint(w.begC) << " to " << ReportPoint(w.endC) << " thickness " << ModelNumber(w.thickness)
+        << " height " << ModelNumber(w.height) << " bottom " << ModelNumber(w.bottomOffset);
     if (w.flipped)
         out << " flipped";
     if (w.angle != 0)
-        out << " arc " << w.angle;
-    if (w.slantCode != 0)
-        out << " slant " << w.slantCode << " " << w.slantAlpha << " " << w.slantBeta;
+        out << " arc " << ModelNumber(w.angle);
+    if (w.slantCode != 0 || w.slantAlpha != Upright || w.slantBeta != Upright)
+        out << " slant " << w.slantCode << " " << ModelNumber(w.slantAlpha) << " " << ModelNumber(w.slantBeta);
     if (w.structureKind == 1)
         out << " composite " << w.compositeIndex;
     else if (w.structureKind == 2)
         out << " profiled";
-    out << " reference " << w.referenceLineLocation << " " << w.offsetFromOutside;
+    else if (w.structureKind != 0)
+        out << " structure " << w.structureKind;
+    if (w.structureKind != 1 && w.compositeIndex != 0)
+        out << " (composite " << w.compositeIndex << ")";
+    out << " reference " << w.referenceLineLocation << " " << ModelNumber(w.offsetFromOutside);
     if (wall.bodies != 1)
         out << " bodies " << wall.bodies;
     for (const WallOpening& o : wall.openings)
-        out << " opening " << o.along << " " << o.sill << " " << o.width << "x" << o.height;
+        out << " opening " << ModelNumber(o.along) << " " << ModelNumber(o.sill) << " " << ModelNumber(o.width) << "x" << ModelNumber(o.height);
+    if (!wall.joinedWith.empty())
+        out << " joined with " << ReportGuids(wall.joinedWith);
+    out << "\n";
 }
 
+// A plane's values, as a plane roof and each plane of a roof of several
+// have them; angles in radians.
+template <typename Plane> std::string PlaneText(const Plane& plane)
+{
+    return "level " + ModelNumber(plane.level) + " thickness " + ModelNumber(plane.thickness) + " slope " + ModelNumber(plane.angle) +
+           " pivot " + ReportPoint(plane.pivotBegin) + " to " + ReportPoint(plane.pivotEnd) + " rises " +
+           (plane.posSign ? "left" : "right");
+}
+
+void WriteRoof(const RoofPart& roof, std::ostream& out)
+{
+    if (roof.roofClass != 0)
+        out << " class " << roof.roofClass << " " << roof.planes.size() << " plane"
+            << (roof.planes.size() == 1 ? "" : "s") << ",";
+    out << " " << PlaneText(roof) << "\n";
+    if (roof.roofClass == 0 || !roof.outline.contour.empty())
+        WriteRings(roof.outline, "    ", out);
+    for (const RoofPlaneDef& plane : roof.planes) {
+        out << "    plane [" << plane.partId.main << ", " << plane.partId.sub << ", " << plane.partId.floor << "] "
+            << PlaneText(plane) << "\n";
+        WriteRings(plane.outline, "      ", out);
+    }
+}
+
+void WriteObject(const Host& host, const ObjectPart& object, std::ostream& out)
+{
+    const LibraryPartDef* part = host.libraries.PartOfIndex(object.libInd);
+    out << " part " << (part != nullptr ? part->name : "? (library index " + std::to_string(object.libInd) + ")");
+    for (const char* name : KeyParams)
+        if (const GdlParam* p = FindParam(object.params, name))
+            out << " " << name << "=" << ParamText(*p);
+    out << " at " << ReportPoint(object.pos) << " level " << ModelNumber(object.level) << " angle " << ModelNumber(object.angle)
+        << (object.mirrored ? " mirrored" : "") << "\n";
+    for (const GdlParam& p : object.params) {
+        if (IsKeyParam(p.name))
+            continue;
+        // A list's table is under "-- cutting lists", row by row.
+        if (p.name == "tableContentTexts" && p.kind == GdlParam::Kind::Texts) {
+            out << "    " << p.name << " " << p.dim1 << "x" << p.dim2 << " (the cutting list below)\n";
+            continue;
+        }
+        const GdlParam* byDefault = part != nullptr ? FindParam(part->defaults, p.name) : nullptr;
+        if (byDefault == nullptr || !SameParamValue(*byDefault, p))
+            out << "    " << p.name << " " << ParamText(p) << "\n";
+    }
+    // A parameter of the part's that the object lacks.
+    if (part != nullptr)
+        for (const GdlParam& d : part->defaults)
+            if (FindParam(object.params, d.name) == nullptr)
+                out << "    " << d.name << " missing\n";
+}
+
+// What every element may carry beside its type's values.
+void WriteElementExtras(const Host& host, const Element& e, std::ostream& out)
+{
+    if (!e.infoString.empty())
+        out << "    info \"" << ReportUtf8(e.infoString) << "\"\n";
+    if (e.userData) {
+        static const char digits[] = "0123456789abcdef";
+        std::string hex;
+        for (char c : e.userData->bytes) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        out << "    user data version " << e.userData->version << " sign " << HexCode(e.userData->platformSign) << " "
+            << e.userData->bytes.size() << " bytes" << (hex.empty() ? "" : ": " + hex) << "\n";
+    }
+    if (!e.connected.empty())
+        out << "    connected " << ReportGuids(e.connected) << "\n";
+    if (const std::vector<API_Guid>* linked = host.model.links.LinkedTo(e.guid))
+        if (!linked->empty())
+            out << "    linked " << ReportGuids(*linked) << "\n";
+    if (const Int32 observers = host.model.links.ObserverCount(e.guid))
+        out << "    observers " << observers << "\n";
+}
+
+// The elements with every value a command or the user can change, so that
+// two reports differ wherever the models do; then the layers, the
+// selection and the location offset.
 void WriteModel(const Host& host, std::ostream& out)
 {
-    out << "-- model: " << host.model.Elements().size() << " elements\n";
-    for (const auto& e : host.model.Elements()) {
+    const Model& model = host.model;
+    out << "-- model: " << model.Elements().size() << " elements\n";
+    for (const auto& e : model.Elements()) {
         out << "  " << ElementTypeName(e.type) << " " << GuidText(e.guid) << " layer " << e.layer;
-        if (const DetailDrawing* d = host.model.databases.Find(e.database))
+        if (e.story != 0)
+            out << " story " << e.story;
+        if (const DetailDrawing* d = model.databases.Find(e.database))
             out << " in detail " << d->number;
-        if (const ObjectPart* object = e.As<ObjectPart>()) {
-            const LibraryPartDef* part = host.libraries.PartOfIndex(object->libInd);
-            out << " part " << (part != nullptr ? part->name : "?");
-            for (const char* name : KeyParams)
-                if (const GdlParam* p = FindParam(object->params, name))
-                    out << " " << name << "=" << ParamText(*p);
-        }
-        if (const WallPart* wall = e.As<WallPart>())
+        if (e.groupGuid != APINULLGuid)
+            out << " group " << GuidText(e.groupGuid);
+        if (const ObjectPart* object = e.As<ObjectPart>())
+            WriteObject(host, *object, out);
+        else if (const WallPart* wall = e.As<WallPart>())
             WriteWall(*wall, out);
-        out << "\n";
+        else if (const SlabPart* slab = e.As<SlabPart>()) {
+            out << " level " << ModelNumber(slab->level) << " offset " << ModelNumber(slab->offset) << " thickness "
+                << ModelNumber(slab->thickness) << "\n";
+            WriteRings(slab->outline, "    ", out);
+        } else if (const RoofPart* roof = e.As<RoofPart>())
+            WriteRoof(*roof, out);
+        else if (const OpeningPart* opening = e.As<OpeningPart>())
+            out << " outline " << ReportPoints(opening->shape) << "\n";
+        else
+            out << "\n";
+        WriteElementExtras(host, e, out);
     }
-    if (host.model.locationOffset.x != 0 || host.model.locationOffset.y != 0)
-        out << "  location offset " << host.model.locationOffset.x << " " << host.model.locationOffset.y << "\n";
+    for (const auto& layer : model.layers)
+        out << "  layer " << layer.first << " \"" << layer.second.name << "\"" << (layer.second.hidden ? " hidden" : "")
+            << (layer.second.locked ? " locked" : "") << "\n";
+    if (!model.selection.empty())
+        out << "  selected " << ReportGuids(model.selection) << "\n";
+    if (model.locationOffset.x != 0 || model.locationOffset.y != 0)
+        out << "  location offset " << ReportPoint(model.locationOffset) << "\n";
 }
 
 // The undo history, and what the add-on created and deleted.

@@ -34,6 +34,16 @@ private:
     const Element* previous;
 };
 
+// The events' line for an element the user's action leaves alone because
+// its layer is locked.
+std::string LockedLine(const Model& model, const std::string& action, const Element& e)
+{
+    auto layer = model.layers.find(e.layer);
+    return "the user's \"" + action + "\" is refused for " + GuidText(e.guid) + ": its layer " +
+           std::to_string(e.layer) + " \"" + (layer != model.layers.end() ? layer->second.name : std::string()) +
+           "\" is locked";
+}
+
 }  // namespace
 
 void ScriptedUser::SendElementEvent(API_NotifyElementID kind, const Element& before)
@@ -84,6 +94,7 @@ bool ScriptedUser::ChangeElements(const std::string& action, API_NotifyElementID
 {
     ModelState start = host.model.Capture();
     std::vector<Element> before;
+    std::vector<std::string> refused;
     std::unordered_set<API_Guid, GuidHash> seen;
     for (const API_Guid& guid : guids) {
         if (!seen.insert(guid).second)
@@ -94,11 +105,29 @@ bool ScriptedUser::ChangeElements(const std::string& action, API_NotifyElementID
             host.model.Restore(start);
             return false;
         }
+        // The host's tools leave an element on a locked layer as it is, and
+        // the add-on hears nothing of it; a change that could not be made to
+        // it anyway is still the script's mistake.
+        if (host.model.LayerLocked(e->layer)) {
+            Element scratch = *e;
+            if (!change(scratch, why)) {
+                host.model.Restore(start);
+                return false;
+            }
+            refused.push_back(LockedLine(host.model, action, *e));
+            continue;
+        }
         before.push_back(*e);
         if (!change(*e, why)) {
             host.model.Restore(start);
             return false;
         }
+    }
+    for (const std::string& line : refused)
+        host.recorder.events.push_back(line);
+    if (before.empty()) {
+        host.recorder.events.push_back("the user's \"" + action + "\": no element changed, no undo step");
+        return true;
     }
     host.recorder.events.push_back("the user's \"" + action + "\": " + std::to_string(before.size()) +
                                    " element(s) changed");
@@ -122,6 +151,18 @@ bool ScriptedUser::DeleteElements(const std::string& action, const std::vector<A
             return false;
         }
         before.push_back(*e);
+    }
+    // Elements on locked layers stay, unannounced.
+    for (auto it = before.begin(); it != before.end();)
+        if (host.model.LayerLocked(it->layer)) {
+            host.recorder.events.push_back(LockedLine(host.model, action, *it));
+            it = before.erase(it);
+        } else {
+            ++it;
+        }
+    if (before.empty()) {
+        host.recorder.events.push_back("the user's \"" + action + "\": no element deleted, no undo step");
+        return true;
     }
     ModelState start = host.model.Capture();
     host.recorder.events.push_back("the user's \"" + action + "\": " + std::to_string(before.size()) +

@@ -73,13 +73,18 @@ public:
     // announced to the add-on's element-event handler with `kind` (3 a
     // change of settings, 4 an edit of place or shape). The user's changes
     // and whatever the add-on changes inside the notifications are one undo
-    // step named `action`.
+    // step named `action`. An element on a locked layer is left as it is
+    // and not announced, and the events say so (the change is still tried
+    // on a copy, so that one that fits no such element is refused); when
+    // every element is on a locked layer nothing changes and no undo step
+    // is made.
     using ElementChange = std::function<bool(Element& element, std::string& why)>;
     bool ChangeElements(const std::string& action, API_NotifyElementID kind, const std::vector<API_Guid>& guids,
                         const ElementChange& change, std::string& why);
     // The user deletes elements, as one undo step named `action`: each
     // observed one is announced (event 5) while it is still in the model, so
     // that the add-on finds what is linked to it; then they are removed.
+    // Elements on locked layers stay, unannounced, as in ChangeElements.
     bool DeleteElements(const std::string& action, const std::vector<API_Guid>& guids, std::string& why);
     // While the add-on handles an element event: the element as it was
     // before the user's change; null otherwise.

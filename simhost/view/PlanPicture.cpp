@@ -1,6 +1,7 @@
 #include "simhost/view/PlanPicture.hpp"
 #include "simhost/model/BarSections.hpp"
 #include "simhost/model/WallPart.hpp"
+#include "simhost/model/WholeNumbers.hpp"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -154,8 +155,11 @@ public:
         yMin = std::max(yMin, -1.0);
         xMax = std::min(xMax, double(width));
         yMax = std::min(yMax, double(height));
-        const long x0 = std::max(0L, long(std::ceil(xMin))), x1 = std::min(long(width) - 1, long(std::floor(xMax)));
-        const long y0 = std::max(0L, long(std::ceil(yMin))), y1 = std::min(long(height) - 1, long(std::floor(yMax)));
+        // A box wholly beside the picture leaves an end far outside it.
+        const long x0 = WholeNumberHeldTo(std::ceil(xMin), 0, Int32(width));
+        const long x1 = WholeNumberHeldTo(std::floor(xMax), -1, Int32(width) - 1);
+        const long y0 = WholeNumberHeldTo(std::ceil(yMin), 0, Int32(height));
+        const long y1 = WholeNumberHeldTo(std::floor(yMax), -1, Int32(height) - 1);
         for (long y = y0; y <= y1; ++y)
             for (long x = x0; x <= x1; ++x)
                 if ((x + y) % 6 < 2)
@@ -194,7 +198,9 @@ private:
         y1 = y0 + t1 * dy;
         x0 = nx0;
         y0 = ny0;
-        return true;
+        // Ends at either end of the doubles' range make the segment's
+        // extent infinite, and the clipped ends no numbers.
+        return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
     }
 
     UInt32 width, height;
