@@ -35,6 +35,25 @@ std::string NotCompleted()
                        : "The command could not be completed. The model was left as it was.";
 }
 
+// The one message of a run that changed nothing: the command could not be
+// completed, or (when the reading found elements it could not read) how
+// many could not be read and that nothing was written.
+bool TellsNothingChanged(const std::string& alert)
+{
+    if (alert == NotCompleted())
+        return true;
+    for (int count = 1; count < 10; ++count) {
+        const std::string n = std::to_string(count);
+        const std::string notRead =
+            Slovenian() ? "Elementov, ki jih ni bilo mogoče prebrati: " + n +
+                              ". Nič ni bilo zapisano: model je ostal takšen, kot je bil."
+                        : n + " element(s) could not be read. Nothing was written: the model was left as it was.";
+        if (alert == notRead)
+            return true;
+    }
+    return false;
+}
+
 // Messages of the command's own that a failed host call must never show.
 std::vector<std::string> BlamingMessages()
 {
@@ -227,7 +246,7 @@ int FailEachChosenCall(const std::function<void(SimHost::Host&)>& prepare,
         EXPECT_EQ(run.stepsAfter, run.stepsBefore);
         EXPECT_EQ(run.alerts.size(), 1u);
         if (!run.alerts.empty()) {
-            EXPECT_EQ(run.alerts[0], NotCompleted());
+            EXPECT_TRUE(TellsNothingChanged(run.alerts[0])) << run.alerts[0];
         }
     }
     ADD_FAILURE() << "the command makes too many host calls";
@@ -321,7 +340,7 @@ TEST(FailedReadsTest, HostFailuresAndCancelsAreNotBlamedOnTheUser)
         EXPECT_FALSE(run.leaked);
         if (c.told) {
             ASSERT_EQ(run.alerts.size(), 1u);
-            EXPECT_EQ(run.alerts[0], NotCompleted());
+            EXPECT_TRUE(TellsNothingChanged(run.alerts[0])) << run.alerts[0];
         } else {
             EXPECT_TRUE(run.alerts.empty()) << run.alerts.front();
         }
