@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace Bench {
 namespace {

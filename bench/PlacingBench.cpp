@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 #include "tests/support/Shapes.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include "addon/complex/ComplexKind.hpp"
 #include "addon/schedule/PlacementManager.hpp"
-#include "addon/schedule/PlacementOutlines.hpp"
+#include "addon/services/PlacementOutlines.hpp"
 #include <functional>
 
 PlacementOutline KindOutline(ComplexElementKind kind);

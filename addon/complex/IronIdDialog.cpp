@@ -2,7 +2,7 @@
 #include "addon/complex/AddOnPreferences.hpp"
 #include "addon/complex/DialogItems.hpp"
 #include "addon/host/HostCalls.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "addon/host/Owners.hpp"
 #include "addon/schedule/ElementCollector.hpp"
 #include "addon/schedule/ParamNames.hpp"

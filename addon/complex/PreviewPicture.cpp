@@ -1,7 +1,7 @@
 #include "addon/complex/PreviewPicture.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/host/HostQueries.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "addon/host/MemoMasks.hpp"
 #include "addon/host/Owners.hpp"
 #include "addon/schedule/ParamNames.hpp"

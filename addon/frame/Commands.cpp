@@ -6,7 +6,7 @@
 #include "addon/palette/paletta.hpp"
 #include "addon/schedule/CuttingListCommand.hpp"
 #include "addon/schedule/ListExport.hpp"
-#include "addon/walls/ReinforceCommand.hpp"
+#include "addon/hostelements/ReinforceCommand.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "addon/host/HostCalls.hpp"
 #include "addon/host/HostQueries.hpp"
 #include "addon/palette/paletta.hpp"
-#include "addon/walls/UpdateReinforcement.hpp"
+#include "addon/hostelements/UpdateReinforcement.hpp"
 
 // Every menu item runs with the suspend-groups mode on; an item without a
 // command runs nothing in between. The command's result goes to the host.

@@ -1,6 +1,6 @@
 #include "addon/host/HostQueries.hpp"
 #include "addon/host/HostCalls.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "platform/gs/Memory.hpp"
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // it took.
 #pragma once
 #include "addon/host/HostCalls.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "platform/gs/Memory.hpp"
 #include <cstring>
 

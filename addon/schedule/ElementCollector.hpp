@@ -1,8 +1,9 @@
 // Lists the host elements a command works on (the selection, or all
 // elements of some types), kept only when of an accepted type, on a visible
 // layer and on the wanted story, and hands them out one at a time with their
-// element record and memo. Beside it, the small functions on layers.
+// element record and memo.
 #pragma once
+#include "addon/services/Layers.hpp"
 #include "platform/api/APIdefs.hpp"
 #include "platform/gs/Array.hpp"
 #include <memory>
@@ -64,9 +65,3 @@ private:
 // all its parts (flag 2), each zeroed before the host fills it.
 void FillElementItem(ElementItemRecord& record, const API_Guid& guid, Int32 flags);
 
-// Layers by attribute index. A layer the host cannot give counts as
-// unlocked and as unusable; locking or unlocking it changes nothing.
-bool IsLayerLocked(Int32 layer);
-bool IsLayerUsable(Int32 layer);
-void LockLayer(Int32 layer);
-void UnlockLayer(Int32 layer);

@@ -1,6 +1,6 @@
 #include "addon/schedule/ReadIronParams.hpp"
 #include "addon/host/HostCalls.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "addon/host/MemoMasks.hpp"
 #include "addon/host/Owners.hpp"
 #include "addon/schedule/ParamNames.hpp"

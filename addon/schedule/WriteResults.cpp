@@ -2,7 +2,7 @@
 #include "addon/host/HostCalls.hpp"
 #include "addon/host/MemoMasks.hpp"
 #include "addon/host/Owners.hpp"
-#include "addon/schedule/LayerUnlock.hpp"
+#include "addon/services/LayerUnlock.hpp"
 #include "addon/schedule/ListObject.hpp"
 #include "addon/schedule/ParamNames.hpp"
 #include "addon/services/Boundary.hpp"

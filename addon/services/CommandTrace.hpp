@@ -2,7 +2,7 @@
 // runs, "[zolva] command <Name> <argument>", so that a run shows which
 // command the user's click started (0 for a command without an argument).
 // The form is a contract: the stand-in host reads the commands from it
-// (simhost/scenario/HostQueries), so it changes only together with that
+// (simhost/scenario/StateQueries), so it changes only together with that
 // reader.
 #pragma once
 #include "platform/gs/DBPrintf.hpp"

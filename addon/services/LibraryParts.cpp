@@ -1,7 +1,7 @@
 #include "addon/services/LibraryParts.hpp"
 #include "addon/services/ResStrings.hpp"
 #include "addon/host/HostCalls.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include <cstring>
 
 #define NULL_REVISION "-{00000000-0000-0000-0000-000000000000}"

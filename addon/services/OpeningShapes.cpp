@@ -1,5 +1,5 @@
 #include "addon/services/OpeningShapes.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "addon/services/Boundary.hpp"
 
 using namespace Geometry;

@@ -5,7 +5,7 @@
 #include "addon/services/AddOnGlobals.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/host/HostQueries.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "addon/host/MemoMasks.hpp"
 #include "addon/host/Owners.hpp"
 #include <cmath>

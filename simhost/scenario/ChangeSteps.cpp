@@ -12,7 +12,6 @@ namespace SimHost {
 namespace {
 
 using GS::Pi;
-constexpr double DegreesToRadians = Pi / 180.0;
 
 API_Coord ReadVector(const JsonObject& step, const std::string& key)
 {

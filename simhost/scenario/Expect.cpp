@@ -4,7 +4,7 @@
 // own keys and gives the check to run. A check answers the differences it
 // found, none when the expectation holds. A new kind of check (the lines a
 // rubber line drew, a dialog's items) is one more row in CheckKinds().
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include <algorithm>
 #include <cmath>

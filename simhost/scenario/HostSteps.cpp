@@ -2,7 +2,7 @@
 // requests, the user's cancel in a progress window, the add-on's folder,
 // the host's temporary folder.
 #include "simhost/scenario/Steps.hpp"
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 #include "simhost/core/AddOnFolder.hpp"
 #include <array>
 #include <cmath>

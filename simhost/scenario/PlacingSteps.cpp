@@ -24,8 +24,6 @@ std::vector<API_Coord> ReadRing(const JsonObject& step, const std::string& key, 
     return ring;
 }
 
-constexpr double DegreesToRadians = GS::Pi / 180.0;
-
 }  // namespace
 
 // "outline": [[x, y], ...], "holes": [[[x, y], ...], ...]

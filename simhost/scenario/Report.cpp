@@ -1,5 +1,5 @@
 #include "simhost/scenario/Scenario.hpp"
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/CH.hpp"
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The scenario runner: parses every step before anything runs, plays them,
 // and reports what the host saw and which expectations did not hold.
 #include "simhost/scenario/Scenario.hpp"
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/PlanSvg.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/Memory.hpp"

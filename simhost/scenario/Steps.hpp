@@ -9,6 +9,7 @@
 // ChangeSteps.cpp (the user's changes and deletions) and Expect.cpp (the
 // expect step).
 #pragma once
+#include "platform/gs/MathConstants.hpp"
 #include "simhost/core/SimHost.hpp"
 #include "simhost/ui/ScriptedUser.hpp"
 #include "simhost/scenario/Json.hpp"
@@ -155,6 +156,9 @@ std::string ReadHostText(const JsonObject& parent, const std::string& path, cons
 // the add-on's language shows it. The add-on's palette has eight entries,
 // Crowning (0) to Export (7); a number beyond them is refused.
 constexpr Int64 PaletteEntryCount = 8;
+
+// Scenarios give angles in degrees; the model keeps radians.
+constexpr double DegreesToRadians = GS::Pi / 180.0;
 struct EntryRef {
     USize index = 0;
     std::string label;

@@ -2,7 +2,7 @@
 // the order they were made, not by their GUIDs, and any change of what the
 // user would see makes two models differ.
 #include "tests/e2e/SweepInvariant.hpp"
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // control (the library's reply, the wall description) and the wall-geometry
 // library's own reading of a description. None may crash, throw or read
 // out of bounds, whatever the bytes.
-#include "addon/walls/WallJson.hpp"
+#include "addon/hostelements/WallJson.hpp"
 #include "platform/vomdix/WallFace.hpp"
 #include <cstddef>
 #include <cstdint>

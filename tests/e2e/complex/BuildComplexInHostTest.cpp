@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

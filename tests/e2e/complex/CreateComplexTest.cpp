@@ -12,7 +12,7 @@
 #include "platform/gs/CH.hpp"
 #include "simhost/scenario/PlanSvg.hpp"
 #include <cstring>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

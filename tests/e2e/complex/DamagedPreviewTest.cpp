@@ -4,7 +4,7 @@
 // marker, so that it looks whole) is shown as no picture, never as a grey
 // one; the list and the edit go on as without pictures.
 #include "tests/e2e/palette/PaletteFixture.hpp"
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 // This file is compiled in one unit with other test files; its helpers
 // keep to a namespace of their own, so that none meets a name of theirs.

@@ -19,7 +19,7 @@
 #include <iterator>
 #include <functional>
 #include <vector>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 // This file is compiled in one unit with other test files; its helpers
 // keep to a namespace of their own, so that none meets a name of theirs.

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 // This file is compiled in one unit with other test files; its helpers
 // keep to a namespace of their own, so that none meets a name of theirs.

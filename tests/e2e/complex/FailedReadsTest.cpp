@@ -7,7 +7,7 @@
 #include "tests/e2e/ModelText.hpp"
 #include "platform/dg/DGUserInput.hpp"
 #include "platform/gs/Memory.hpp"
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>

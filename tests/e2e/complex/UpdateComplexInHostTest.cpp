@@ -14,7 +14,7 @@
 #include <cstring>
 #include <map>
 #include <vector>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

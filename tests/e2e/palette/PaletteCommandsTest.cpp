@@ -1,7 +1,7 @@
 // The palette's commands: the steps around them, clicks and menu choices,
 // and the tooltips.
 #include "tests/e2e/palette/PaletteFixture.hpp"
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 #include "platform/gs/CH.hpp"
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

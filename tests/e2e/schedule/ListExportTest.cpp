@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 // This file is compiled in one unit with other test files; its helpers
 // keep to a namespace of their own, so that none meets a name of theirs.

@@ -3,7 +3,7 @@
 #include "addon/host/HostBinding.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/host/HostQueries.hpp"
-#include "addon/host/HostRequests.hpp"
+#include "addon/host/RequestCalls.hpp"
 #include "platform/gs/Memory.hpp"
 #include "tests/support/FakeHostTable.hpp"
 #include <gtest/gtest.h>

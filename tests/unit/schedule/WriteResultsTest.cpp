@@ -2,7 +2,7 @@
 // against a small fake host that keeps objects' parameters and layers.
 #include "addon/schedule/ListObject.hpp"
 #include "addon/schedule/ParamNames.hpp"
-#include "addon/schedule/PlacementOutlines.hpp"
+#include "addon/services/PlacementOutlines.hpp"
 #include "addon/schedule/WriteResults.hpp"
 #include "addon/services/GdlParams.hpp"
 #include "addon/services/LibraryParts.hpp"

@@ -6,7 +6,7 @@
 #include "tests/unit/simhost/HostTestSupport.hpp"
 #include "platform/gs/MathConstants.hpp"
 #include "simhost/model/ElementEdit.hpp"
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 #include <functional>
 
 namespace {

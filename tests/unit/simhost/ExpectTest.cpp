@@ -1,6 +1,6 @@
 // The expect step's checks against a host whose state is set by hand: what
 // holds, what differs and how the difference is named.
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/Memory.hpp"
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace HostTest {
 

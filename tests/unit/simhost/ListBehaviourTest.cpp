@@ -2,7 +2,7 @@
 #include "simhost/library/ListBehaviour.hpp"
 #include "platform/gs/CH.hpp"
 #include <gtest/gtest.h>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace SimHost {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <list>
-#include "tests/support/GdlParams.hpp"
+#include "tests/support/TestParams.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Undoable commands: named steps, a failed body taken back, the model
 // closed to changes outside them, and the user's Undo.
 #include "tests/unit/simhost/HostTestSupport.hpp"
-#include "simhost/scenario/HostQueries.hpp"
+#include "simhost/scenario/StateQueries.hpp"
 
 namespace {
 
