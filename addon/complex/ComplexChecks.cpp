@@ -156,8 +156,12 @@ SelectionCheck CheckSelectionForKind(ComplexElementKind kind, ComplexRun run)
     const GSErrCode err = ReadSelection(items, selectionKind, true);
     if (err == APIERR_NOSEL)
         items.Clear();
-    else if (err != NoError)
+    else if (err != NoError) {
+        // Nothing was checked, so no refusal of the selection is true; but
+        // a command that ends here must not end without a word.
+        TellNotCompleted();
         return SelectionCheck::Failed;
+    }
 
     SelectionTally tally;
     tally.items = static_cast<Int32>(items.GetSize());

@@ -55,7 +55,7 @@ std::optional<RSStringId> CheckTotals(ComplexElementKind kind, const SelectionTa
 enum class SelectionCheck {
     Passed,
     Refused,  // the refusal's alert was shown (or the failure message)
-    Failed,   // the selection could not be read; no message
+    Failed,   // the selection could not be read; the failure message was shown
 };
 
 // Tells the user once that the command could not be completed and the model

@@ -162,8 +162,15 @@ void DefineReinforcementLayers(const GS::Array<API_Guid>& elements, Int32 positi
     ReinforcementLayers layers;
     for (;;) {
         const API_ToolBoxItem tool = {API_ObjectID, APIVarId_Symbol};
-        if (HostRequest::SETD(&tool) != NoError)
+        // The user's cancel of the settings dialog ends the command
+        // without a word; a dialog the host could not show is told.
+        const GSErrCode settings = HostRequest::SETD(&tool);
+        if (settings == APIERR_CANCEL)
             return;
+        if (settings != NoError) {
+            TellNotCompleted(settings);
+            return;
+        }
         API_Element defaults;
         ZeroElement(defaults);
         defaults.header.typeID = API_ObjectID;
@@ -212,8 +219,10 @@ void ReinforceSelectedElements(API_ElemTypeID elemType, const std::function<void
     GS::Array<API_Neig> items;
     Int32 kind = 0;
     const GSErrCode err = ReadSelection(items, kind, true);
-    if (err != NoError && err != APIERR_NOSEL)
+    if (err != NoError && err != APIERR_NOSEL) {
+        TellNotCompleted(err);
         return;
+    }
     if (kind == 0 || items.IsEmpty()) {
         Report(SelectMessageOf(elemType));
         return;

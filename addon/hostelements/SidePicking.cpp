@@ -49,6 +49,11 @@ GSErrCode InputPoint(APIRubberLineInfoProc* feedback, API_Coord& click)
     return err;
 }
 
+// What a point input that did not give a click means: the user's cancel
+// ends the command without a word; a point input the host failed is a
+// failure the user is told of.
+PickResult PickOutcomeOf(GSErrCode input) { return input == APIERR_CANCEL ? PickResult::Cancelled : PickResult::Failed; }
+
 // Bytes of a memory handle, 0 for none.
 Int64 HandleSize(const void* h) { return h == nullptr ? 0 : BMhGetSize(reinterpret_cast<GSConstHandle>(h)); }
 
@@ -270,8 +275,9 @@ PickResult PickWallSide(const API_Guid& wallGuid, API_Sector& side)
             return PickResult::Failed;
     }
     API_Coord click{};
-    if (InputPoint(&WallSidePickFeedback, click) != NoError)
-        return PickResult::Cancelled;
+    const GSErrCode input = InputPoint(&WallSidePickFeedback, click);
+    if (input != NoError)
+        return PickOutcomeOf(input);
     side = ChooseWallSide(WallSideCorners(), w.begC, w.endC, click);
     return PickResult::Picked;
 }
@@ -315,7 +321,7 @@ PickResult PickSlabEdge(const API_Guid& slabGuid, API_Sector& edge)
     const GSErrCode err = InputPoint(&EdgePickFeedback, click);
     SlabEdgeList().Clear();
     if (err != NoError)
-        return PickResult::Cancelled;
+        return PickOutcomeOf(err);
     const Int32 m = NearestSlabEdge(edges, click);
     if (m < 0) {
         edge = API_Sector{};

@@ -68,9 +68,10 @@ void HighlightElement(const API_Guid& element);
 void ClearHighlight();
 
 // The user's pick for one wall or slab: Picked and the sector; Cancelled
-// when the user cancelled the point input; Failed, before any zoom or
-// input, when the element, its memo or (for a wall) its outline could not
-// be read. `side` is set only when picked.
+// when the user cancelled the point input; Failed when the element, its
+// memo or (for a wall) its outline could not be read (before any zoom or
+// input), or when the host failed the point input itself. `side` is set
+// only when picked.
 enum class PickResult { Picked, Cancelled, Failed };
 PickResult PickWallSide(const API_Guid& wall, API_Sector& side);
 PickResult PickSlabEdge(const API_Guid& slab, API_Sector& edge);

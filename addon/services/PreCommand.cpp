@@ -107,8 +107,12 @@ GSErrCode CheckLibraryAndSelection()
     GSErrCode err = ReadSelection(selection, selectionKind);
     if (err == APIERR_NOSEL)
         err = NoError;
-    if (err != NoError)
+    if (err != NoError) {
+        // A selection the host cannot give ends the command before it
+        // starts; the user who clicked it is told why nothing happened.
+        HostReport(GetResString(ResStr::Messages::CommandNotCompleted), true);
         return err;
+    }
     if (selectionKind == 0)
         return NoError;
 

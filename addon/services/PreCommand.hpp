@@ -15,6 +15,6 @@ private:
 
 // Checks that the ten library parts exist and that every selected object of
 // the add-on's parts accepts this add-on version. 0: the command may run;
-// any other code: it must not (the user has been told, except for host
-// errors).
+// any other code: it must not (the user has been told why, except when
+// they cancelled the check themselves).
 GSErrCode CheckLibraryAndSelection();

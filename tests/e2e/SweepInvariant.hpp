@@ -5,8 +5,10 @@
 // the model, every database of it, is either what the fault-free run left,
 // or exactly what it was before the command. A run whose model differs from
 // the fault-free one must not show the command's done message and must
-// tell the user no more than once. Models are compared as ModelText gives
-// them.
+// tell the user no more than once. A run that left the model as it was,
+// where the fault-free run changed it, must have told the user: a command
+// that does nothing and says nothing hides its failure. Models are
+// compared as ModelText gives them.
 //
 // Keeping reinforcement in step is the one exception to all or nothing:
 // the user's own change stands whatever the add-on does with it, and each
@@ -53,7 +55,7 @@ struct Counts {
     Int64 runs = 0;          // runs with a call failing
     Int64 asFaultFree = 0;   // model as the fault-free run left it
     Int64 backTold = 0;      // model as before, the user told
-    Int64 backSilent = 0;    // model as before, nothing said
+    Int64 backSilent = 0;    // model as before, nothing said, where the fault-free run changes nothing either
     Int64 mixedTold = 0;     // each element as fault-free or as before, the user told (eachElement only)
     Int64 broken = 0;        // runs that broke the invariant
 
@@ -136,7 +138,81 @@ struct Run {
     std::string before, after;
     std::vector<std::string> alerts;  // during the command
     bool failed = false;
+    std::string failedCall;  // the host's record of the call made to fail
 };
+
+// What one run with a failing call left, against the fault-free run.
+enum class Verdict {
+    AsFaultFree,  // the model as the fault-free run left it
+    BackTold,     // the model as before, the user told
+    BackSilent,   // the model as before, nothing said, and the fault-free run changed nothing either
+    MixedTold,    // each part as fault-free or as before, the user told (eachElement only)
+    Broken,       // the invariant does not hold; `why` says how
+};
+
+inline void Count(Counts& counts, Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::AsFaultFree: ++counts.asFaultFree; break;
+    case Verdict::BackTold: ++counts.backTold; break;
+    case Verdict::BackSilent: ++counts.backSilent; break;
+    case Verdict::MixedTold: ++counts.mixedTold; break;
+    case Verdict::Broken: ++counts.broken; break;
+    }
+}
+
+inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, std::string& why)
+{
+    const bool told = !run.alerts.empty();
+    std::string alerts;
+    for (const std::string& a : run.alerts)
+        alerts += "  alert: " + a + "\n";
+    if (run.after == clean.after)
+        return Verdict::AsFaultFree;
+    if (ShowsDone(run.alerts, 0, setup.doneTexts)) {
+        why = "the model differs from the fault-free run, yet the done message shows\n" + alerts +
+              FirstDifference(clean.after, run.after);
+        return Verdict::Broken;
+    }
+    // A command that could not do all of it says so once, at its end.
+    if (run.alerts.size() > 1) {
+        why = "the user was told " + std::to_string(run.alerts.size()) + " times\n" + alerts;
+        return Verdict::Broken;
+    }
+    if (run.after == run.before) {
+        if (told)
+            return Verdict::BackTold;
+        // A command that would have changed the model and did nothing must
+        // say so: a click with no effect and no word is a failure hidden.
+        if (clean.after != clean.before) {
+            why = "the model was left as it was while the fault-free run changed it, and the user was told "
+                  "nothing\n  the fault-free run against the model before:\n" +
+                  FirstDifference(clean.before, clean.after);
+            return Verdict::Broken;
+        }
+        return Verdict::BackSilent;
+    }
+    if (setup.eachElement) {
+        std::string which;
+        if (!EachPartOneOrTheOther(clean.after, run.before, run.after, which)) {
+            why = "a part of the model is neither as the fault-free run left it nor as it was\n" + alerts + which;
+            return Verdict::Broken;
+        }
+        if (!told) {
+            why = "some of the model was left as it was, and the user was told nothing\n" +
+                  FirstDifference(clean.after, run.after);
+            return Verdict::Broken;
+        }
+        return Verdict::MixedTold;
+    }
+    // A message does not make a half-done command whole: the model must
+    // be one or the other.
+    why = std::string("the model is neither the fault-free result nor as it was") +
+          (told ? "" : ", and the user was told nothing") + "\n" + alerts + "  against the fault-free run:\n" +
+          FirstDifference(clean.after, run.after) + "  against the model before:\n" +
+          FirstDifference(run.before, run.after);
+    return Verdict::Broken;
+}
 
 inline bool Play(const SweepSetup& setup, Int64 failAt, Run& run, const std::string& label)
 {
@@ -158,6 +234,9 @@ inline bool Play(const SweepSetup& setup, Int64 failAt, Run& run, const std::str
     run.alerts.assign(alertsAfter.begin() + static_cast<std::ptrdiff_t>(std::min(alertsBefore.size(), alertsAfter.size())),
                       alertsAfter.end());
     run.failed = failAt > 0 && host.faultPlan.NthCallFailed();
+    for (const std::string& event : host.recorder.events)
+        if (event.rfind("injected failure of ", 0) == 0)
+            run.failedCall = event;
     host.session.UnloadAddOn(true);
     for (const auto& f : host.recorder.faults)
         ADD_FAILURE() << label << ": add-on fault: " << f.what;
@@ -190,52 +269,11 @@ inline Counts SweepWithInvariant(const SweepSetup& setup)
         if (!run.failed)
             return counts;
         ++counts.runs;
-        const bool told = !run.alerts.empty();
-        std::string alerts;
-        for (const std::string& a : run.alerts)
-            alerts += "  alert: " + a + "\n";
-        if (run.after == clean.after) {
-            ++counts.asFaultFree;
-            continue;
-        }
-        if (Detail::ShowsDone(run.alerts, 0, setup.doneTexts)) {
-            ++counts.broken;
-            ADD_FAILURE() << label << ": the model differs from the fault-free run, yet the done message shows\n"
-                          << alerts << FirstDifference(clean.after, run.after);
-            continue;
-        }
-        // A command that could not do all of it says so once, at its end.
-        if (run.alerts.size() > 1) {
-            ++counts.broken;
-            ADD_FAILURE() << label << ": the user was told " << run.alerts.size() << " times\n" << alerts;
-            continue;
-        }
-        if (run.after == run.before) {
-            ++(told ? counts.backTold : counts.backSilent);
-            continue;
-        }
-        if (setup.eachElement) {
-            std::string which;
-            if (!Detail::EachPartOneOrTheOther(clean.after, run.before, run.after, which)) {
-                ++counts.broken;
-                ADD_FAILURE() << label << ": a part of the model is neither as the fault-free run left it nor as it "
-                              << "was\n" << alerts << which;
-            } else if (!told) {
-                ++counts.broken;
-                ADD_FAILURE() << label << ": some of the model was left as it was, and the user was told nothing\n"
-                              << FirstDifference(clean.after, run.after);
-            } else {
-                ++counts.mixedTold;
-            }
-            continue;
-        }
-        // A message does not make a half-done command whole: the model must
-        // be one or the other.
-        ++counts.broken;
-        ADD_FAILURE() << label << ": the model is neither the fault-free result nor as it was"
-                      << (told ? "" : ", and the user was told nothing") << "\n" << alerts
-                      << "  against the fault-free run:\n" << FirstDifference(clean.after, run.after)
-                      << "  against the model before:\n" << FirstDifference(run.before, run.after);
+        std::string why;
+        const Detail::Verdict verdict = Detail::Judge(setup, clean, run, why);
+        Detail::Count(counts, verdict);
+        if (verdict == Detail::Verdict::Broken)
+            ADD_FAILURE() << label << " (" << run.failedCall << "): " << why;
     }
     ADD_FAILURE() << "the command makes more than " << setup.limit << " host calls";
     return counts;

@@ -97,4 +97,40 @@ TEST(EachPartOneOrTheOther, TakesEitherSideOfEveryPartButNoThird)
         << which;
 }
 
+// The verdict on one run with a failing call. A run that is back to the
+// model before holds silently only where the fault-free run changed
+// nothing either; where the command would have changed the model, it must
+// have told the user.
+TEST(Judge, BackToBeforeSilentlyBreaksWhereTheFaultFreeRunChangedTheModel)
+{
+    using SweepInvariant::Detail::Verdict;
+    const std::string before = "element A\n  at 1\n", changed = "element A\n  at 2\n";
+    const std::string third = "element A\n  at 3\n";
+    const std::vector<std::string> none, once = {"The command could not be completed."},
+                                   twice = {"The command could not be completed.", "again"}, done = {"Done."};
+    struct Case {
+        const char* what;
+        std::string cleanAfter, after;
+        std::vector<std::string> alerts;
+        Verdict verdict;
+    } cases[] = {
+        {"as fault-free, silent", changed, changed, none, Verdict::AsFaultFree},
+        {"back, told once", changed, before, once, Verdict::BackTold},
+        {"back, silent, the fault-free run changed the model", changed, before, none, Verdict::Broken},
+        {"silent, the fault-free run changed nothing", before, before, none, Verdict::AsFaultFree},
+        {"back, told twice", changed, before, twice, Verdict::Broken},
+        {"back, the done message", changed, before, done, Verdict::Broken},
+        {"a third model, told", changed, third, once, Verdict::Broken},
+    };
+    SweepInvariant::SweepSetup setup;
+    setup.doneTexts = {"Done."};
+    for (const Case& c : cases) {
+        const SweepInvariant::Detail::Run clean{before, c.cleanAfter, {}, false, ""};
+        const SweepInvariant::Detail::Run run{before, c.after, c.alerts, true, "injected failure of X"};
+        std::string why;
+        EXPECT_EQ(SweepInvariant::Detail::Judge(setup, clean, run, why), c.verdict) << c.what << "\n" << why;
+        EXPECT_EQ(why.empty(), c.verdict != Verdict::Broken) << c.what;
+    }
+}
+
 }  // namespace

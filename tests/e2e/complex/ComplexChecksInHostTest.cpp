@@ -140,11 +140,13 @@ TEST_F(ComplexInHostTest, SelectionChecksAgainstTheHost)
     }
 }
 
-TEST_F(ComplexInHostTest, FailedSelectionEndsWithoutAMessage)
+// A selection the host cannot give blames neither the selection nor the
+// library: the failure message, once.
+TEST_F(ComplexInHostTest, FailedSelectionIsToldOnce)
 {
     host->faultPlan.FailSlot(HostSlot::GetSelection, APIERR_GENERAL);
     EXPECT_EQ(CheckSelectionForKind(BeamKind), SelectionCheck::Failed);
-    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{MessageText(ResStr::Messages::CommandNotCompleted)});
 }
 
 // ------------------------------------------------------------ the dialog

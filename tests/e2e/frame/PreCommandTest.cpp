@@ -291,13 +291,22 @@ TEST_F(PreCommandTest, ItemsTheHostCannotTypeAreSkipped)
     EXPECT_EQ(host->recorder.alerts[0], host->session.AddOnString(130, 49));
 }
 
-TEST_F(PreCommandTest, UnreadableSelectionEndsWithoutMessage)
+// A selection the host cannot give ends the command before it starts, and
+// the user is told why nothing happened; the host's "nothing selected" is
+// an empty selection, which the check lets through without a word.
+TEST_F(PreCommandTest, UnreadableSelectionIsToldButNothingSelectedIsNot)
 {
     Open();
+    const std::string notCompleted = host->session.AddOnString(130, 74);
     host->faultPlan.FailSlot(HostSlot::GetSelection, static_cast<GSErrCode>(0x81060310), 1);
     RunCommand({Rebar()});
-    EXPECT_TRUE(host->recorder.alerts.empty());
+    EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{notCompleted});
     EXPECT_EQ(CountOf(host->recorder.requestLog, "IPWD"), 0u);
+
+    host->faultPlan.FailSlot(HostSlot::GetSelection, static_cast<GSErrCode>(0x810600CE), 1);
+    RunCommand({Rebar()});
+    for (const std::string& alert : host->recorder.alerts)
+        EXPECT_NE(alert, notCompleted);
 }
 
 // A container without rf_single_rebar: its message, and no later part is

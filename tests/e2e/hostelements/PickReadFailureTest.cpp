@@ -128,4 +128,48 @@ TEST(PickReadFailureTest, AFailedReadOfThePickedElementEndsTheCommandBeforeZoomA
     }
 }
 
+// The settings dialog and the point input: the user's cancel of either ends
+// the command without a word; the host failing either ends it too, and the
+// user is told once why nothing was placed.
+TEST(PickReadFailureTest, AFailedDialogOrPointInputIsToldButTheUsersCancelIsNot)
+{
+    const Case wall = {"a wall", Wall, 2, {3, 0.1}, {}};
+    struct Failure {
+        const char* what;
+        std::function<void(SimHost::Host&)> plan;
+        bool told;
+    } failures[] = {
+        {"the settings dialog fails", [](SimHost::Host& h) { h.faultPlan.FailRequest("SETD", static_cast<GSErrCode>(0x81060310), 1); }, true},
+        {"the point input fails", [](SimHost::Host& h) { h.faultPlan.FailRequest("IPOI", static_cast<GSErrCode>(0x81060310), 1); }, true},
+        {"the user cancels the settings dialog", [](SimHost::Host& h) {
+             h.user.settingsDialogs.clear();
+             h.user.settingsDialogs.push_back(SimHost::SettingsDialogAnswer{true, "", {}});
+         }, false},
+        {"the user cancels the point input", [](SimHost::Host& h) {
+             h.user.pointInputs.answers.clear();
+             SimHost::PointAnswer cancel;
+             cancel.cancel = true;
+             h.user.pointInputs.Give(cancel);
+         }, false},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.what);
+        const Int64 handles = GS::LiveMemoryHandleCount();
+        {
+            SimHost::Host host;
+            Prepare(host, wall);
+            const std::string notCompleted = host.session.AddOnString(130, 74);
+            f.plan(host);
+            host.user.ClickPaletteEntry(wall.entry);
+            EXPECT_EQ(ObjectCount(host), 0u);
+            EXPECT_TRUE(host.undo.steps.empty());
+            EXPECT_EQ(host.recorder.alerts, f.told ? std::vector<std::string>{notCompleted} : std::vector<std::string>{});
+            host.session.UnloadAddOn(true);
+            for (const auto& fault : host.recorder.faults)
+                ADD_FAILURE() << "add-on fault: " << fault.what;
+        }
+        EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "leaked";
+    }
+}
+
 }  // namespace PickReadFailureTests
