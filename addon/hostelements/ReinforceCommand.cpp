@@ -152,11 +152,19 @@ void DefineReinforcementLayers(const GS::Array<API_Guid>& elements, Int32 positi
 {
     LayerPartIndices indices{};
     const LibraryPart parts[] = {LibraryPart::Rebar, LibraryPart::Mesh, LibraryPart::FourthComplexObject};
-    for (UInt32 k = 0; k < 3; ++k)
-        if (FindLibraryPart(parts[k], &indices[k]) != NoError) {
+    for (UInt32 k = 0; k < 3; ++k) {
+        const GSErrCode found = FindLibraryPart(parts[k], &indices[k]);
+        if (found == APIERR_BADID) {
             Report(ResStr::Messages::MissingRebar);
             return;
         }
+        // A lookup the host fails says nothing of the library: the part
+        // may well be there.
+        if (found != NoError) {
+            TellNotCompleted(found);
+            return;
+        }
+    }
     SetDefaultPositionType(indices[1], positionType);
 
     ReinforcementLayers layers;

@@ -172,4 +172,33 @@ TEST(PickReadFailureTest, AFailedDialogOrPointInputIsToldButTheUsersCancelIsNot)
     }
 }
 
+// Every library lookup of the Wall command failing in turn: the check
+// before the command has found every part, so a lookup the host fails is
+// no missing part, and the user is told the command could not be completed.
+TEST(PickReadFailureTest, AFailedPartLookupIsNoMissingPart)
+{
+    const Case wall = {"a wall", Wall, 2, {3, 0.1}, {}};
+    Int64 lookups = 0;
+    for (Int64 n = 1; n < 400; ++n) {
+        SimHost::Host host;
+        Prepare(host, wall);
+        const std::string notCompleted = host.session.AddOnString(130, 74);
+        host.faultPlan.FailNthCall(n, static_cast<GSErrCode>(0x81060310));
+        host.user.ClickPaletteEntry(wall.entry);
+        const bool failed = host.faultPlan.NthCallFailed();
+        bool lookupFailed = false;
+        for (const std::string& event : host.recorder.events)
+            lookupFailed = lookupFailed || event.rfind("injected failure of SearchLibraryPart", 0) == 0;
+        if (lookupFailed) {
+            ++lookups;
+            EXPECT_EQ(ObjectCount(host), 0u) << "call " << n;
+            EXPECT_EQ(host.recorder.alerts, std::vector<std::string>{notCompleted}) << "call " << n;
+        }
+        host.session.UnloadAddOn(true);
+        if (!failed)
+            break;
+    }
+    EXPECT_GT(lookups, 10) << "the command's own lookups failed too, not only the check's";
+}
+
 }  // namespace PickReadFailureTests
