@@ -34,6 +34,20 @@ inline std::string WriteScenario(const std::string& name, const std::string& tex
     return path;
 }
 
+// The steps of a list export, for a scenario's "steps": a list placed and
+// selected, then the Export entry clicked and "list" chosen in the file
+// dialog it opens. Seven lines, with no comma after the last.
+inline std::string ListExportSteps()
+{
+    return R"(  {"do": "loadLibrary"},
+  {"do": "menu"},
+  {"do": "place", "part": "rf_list", "name": "list",
+   "params": {"tableContentTexts": {"rows": 1, "cols": 2, "values": ["ID", "Count"]}}},
+  {"do": "select", "names": ["list"]},
+  {"do": "fileDialog", "file": "list"},
+  {"do": "clickEntry", "entry": 7})";
+}
+
 struct RunResult {
     int exitCode;
     std::string report, errors;
@@ -46,6 +60,17 @@ inline RunResult RunInto(const std::string& path, const std::string& outDir)
     SimHost::RunOptions options;
     options.addOnPath = ADDON_PATH;
     options.outDir = outDir;
+    std::ostringstream report, errors;
+    const int code = SimHost::RunScenario(path, options, report, errors);
+    return {code, report.str(), errors.str()};
+}
+
+// A run that keeps the add-on's preferences in `preferencesFile`.
+inline RunResult RunWithPreferences(const std::string& path, const std::string& preferencesFile)
+{
+    SimHost::RunOptions options;
+    options.addOnPath = ADDON_PATH;
+    options.preferencesFile = preferencesFile;
     std::ostringstream report, errors;
     const int code = SimHost::RunScenario(path, options, report, errors);
     return {code, report.str(), errors.str()};
