@@ -53,6 +53,14 @@ struct RunResult {
     std::string report, errors;
 };
 
+// A run with the options given: its exit code, report and error lines.
+inline RunResult RunWith(const std::string& path, const SimHost::RunOptions& options)
+{
+    std::ostringstream report, errors;
+    const int code = SimHost::RunScenario(path, options, report, errors);
+    return {code, report.str(), errors.str()};
+}
+
 // A run with an out folder: the plan, the pictures and the files chosen in
 // file dialogs are written there.
 inline RunResult RunInto(const std::string& path, const std::string& outDir)
@@ -60,9 +68,7 @@ inline RunResult RunInto(const std::string& path, const std::string& outDir)
     SimHost::RunOptions options;
     options.addOnPath = ADDON_PATH;
     options.outDir = outDir;
-    std::ostringstream report, errors;
-    const int code = SimHost::RunScenario(path, options, report, errors);
-    return {code, report.str(), errors.str()};
+    return RunWith(path, options);
 }
 
 // A run that keeps the add-on's preferences in `preferencesFile`.
@@ -71,9 +77,7 @@ inline RunResult RunWithPreferences(const std::string& path, const std::string& 
     SimHost::RunOptions options;
     options.addOnPath = ADDON_PATH;
     options.preferencesFile = preferencesFile;
-    std::ostringstream report, errors;
-    const int code = SimHost::RunScenario(path, options, report, errors);
-    return {code, report.str(), errors.str()};
+    return RunWith(path, options);
 }
 
 // Each run writes its files (the ones chosen in file dialogs) into a
@@ -89,8 +93,7 @@ inline RunResult RunFile(const std::string& path, const std::string& addOn = ADD
     // the run's own folder takes that place.
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(out);
-    std::ostringstream report, errors;
-    int code = SimHost::RunScenario(path, options, report, errors);
+    const RunResult run = RunWith(path, options);
     std::filesystem::current_path(before);
-    return {code, report.str(), errors.str()};
+    return run;
 }
