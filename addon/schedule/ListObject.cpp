@@ -214,6 +214,65 @@ bool PlaceNewList(API_Element& element, MemoOwner& memo, GSErrCode& created)
     return true;
 }
 
+// Whether the rows make a list; when they do not, the run says why and
+// the list is not written.
+bool ListableRows(PlacementManager& manager, const ListRows& rows)
+{
+    if (manager.listAllowed && rows.rows == 0) {
+        Report(ResStr::Messages::NothingListable);
+        manager.listAborted = true;
+        return false;
+    }
+    if (rows.width == 0) {
+        // The list is not filled: the run is not done, and says so.
+        Report(ResStr::Messages::InvalidRebarData);
+        manager.listAborted = true;
+        return false;
+    }
+    return true;
+}
+
+// The filled list into the model where the run may list: a known list
+// changed, a new one placed where the user clicks. False when the write
+// ends here with `result`: the code of a failed change or creation, or
+// NoError when the user gave no point.
+bool PutList(PlacementManager& manager, API_Element& element, MemoOwner& memo, bool known, GSErrCode& result)
+{
+    result = NoError;
+    if (known && manager.listAllowed) {
+        result = ChangeList(element, memo.Get());
+        return result == NoError;
+    }
+    if (!known && manager.listAllowed) {
+        manager.listAborted = true;  // a new list: the command ends without its final message
+        if (!PlaceNewList(element, memo, result))
+            return false;
+        return result == NoError;
+    }
+    return true;
+}
+
+// The host recomputes the list's parameters; the list takes them, is read
+// again and is then marked as holding its data.
+GSErrCode RecomputeList(API_Element& element, MemoOwner& memo)
+{
+    API_Element recompute = element;
+    UInt32 flag = APIRecalcParams;
+    GSErrCode err = HostRequest::RPAS(&recompute, &flag);
+    if (err == NoError)
+        err = ChangeList(element, memo.Get());
+    if (err == NoError) {
+        HostDisposeMemo(&memo.Get());
+        std::memset(static_cast<void*>(&memo.Get()), 0, sizeof(API_ElementMemo));
+        err = HostGetMemo(element.header.guid, &memo.Get(), MemoAllButBit30);
+    }
+    if (err == NoError) {
+        GdlParams::WriteNumber(memo->params, ParamName::DataInput, 1.0);
+        err = ChangeList(element, memo.Get());
+    }
+    return err;
+}
+
 }  // namespace
 
 Int32 DataValueCount(double declared)
@@ -339,17 +398,8 @@ GSErrCode WriteListObject(PlacementManager& manager, ListTarget& target, const I
     const bool known = target.known;
 
     const ListRows rows = BuildListRows(groups, complexGroups);
-    if (manager.listAllowed && rows.rows == 0) {
-        Report(ResStr::Messages::NothingListable);
-        manager.listAborted = true;
+    if (!ListableRows(manager, rows))
         return NoError;
-    }
-    if (rows.width == 0) {
-        // The list is not filled: the run is not done, and says so.
-        Report(ResStr::Messages::InvalidRebarData);
-        manager.listAborted = true;
-        return NoError;
-    }
     FillListParams(memo->params, rows);
 
     // A known list is opened on its own layer (which may be another locked
@@ -357,33 +407,10 @@ GSErrCode WriteListObject(PlacementManager& manager, ListTarget& target, const I
     LayerUnlock unlock(known ? element.header.layer : manager.layer);
     if (unlock.Error() != NoError)
         return unlock.Error();
-    if (known && manager.listAllowed) {
-        const GSErrCode err = ChangeList(element, memo.Get());
-        if (err != NoError)
-            return err;
-    } else if (!known && manager.listAllowed) {
-        manager.listAborted = true;  // a new list: the command ends without its final message
-        GSErrCode created = NoError;
-        if (!PlaceNewList(element, memo, created))
-            return NoError;
-        if (created != NoError)
-            return created;
-    }
-
-    API_Element recompute = element;
-    UInt32 flag = APIRecalcParams;
-    GSErrCode err = HostRequest::RPAS(&recompute, &flag);
-    if (err == NoError)
-        err = ChangeList(element, memo.Get());
-    if (err == NoError) {
-        HostDisposeMemo(&memo.Get());
-        std::memset(static_cast<void*>(&memo.Get()), 0, sizeof(API_ElementMemo));
-        err = HostGetMemo(element.header.guid, &memo.Get(), MemoAllButBit30);
-    }
-    if (err == NoError) {
-        GdlParams::WriteNumber(memo->params, ParamName::DataInput, 1.0);
-        err = ChangeList(element, memo.Get());
-    }
+    GSErrCode put = NoError;
+    if (!PutList(manager, element, memo, known, put))
+        return put;
+    const GSErrCode err = RecomputeList(element, memo);
     if (err != NoError)
         return err;
     return unlock.Relock();

@@ -116,6 +116,111 @@ void KillParamHandle(API_AddParType*** handle)
     *handle = nullptr;
 }
 
+namespace {
+
+// The cells of a text array: checked before the vector is sized, so that
+// dimensions no handle backs make no room. False with the fault.
+bool ReadTexts(const API_AddParType& rec, GdlParam& p, std::string& fault)
+{
+    const size_t count = static_cast<size_t>(rec.dim1) * static_cast<size_t>(rec.dim2);
+    const Int64 bytes = BMhGetSize(reinterpret_cast<GSConstHandle>(rec.value.array));
+    const GS::uchar_t* units = rec.value.array != nullptr ? reinterpret_cast<const GS::uchar_t*>(*rec.value.array) : nullptr;
+    const size_t total = static_cast<size_t>(bytes) / sizeof(GS::uchar_t);
+    size_t at = 0;
+    for (size_t cell = 0; cell < count; ++cell) {
+        while (at < total && units[at] != 0)
+            ++at;
+        if (at >= total) {
+            fault = "the texts of parameter '" + p.name + "' do not fill its " + std::to_string(count) + " cells";
+            return false;
+        }
+        ++at;
+    }
+    p.texts.resize(count);
+    at = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t begin = at;
+        while (units[at] != 0)
+            ++at;
+        p.texts[k].assign(units + begin, at - begin);
+        ++at;
+    }
+    return true;
+}
+
+// The cells of a number array, whose handle holds exactly as many numbers.
+bool ReadNumbers(const API_AddParType& rec, GdlParam& p, std::string& fault)
+{
+    const size_t count = static_cast<size_t>(rec.dim1) * static_cast<size_t>(rec.dim2);
+    const Int64 bytes = BMhGetSize(reinterpret_cast<GSConstHandle>(rec.value.array));
+    if (bytes != static_cast<Int64>(count * sizeof(double))) {
+        fault = "parameter '" + p.name + "' holds " + std::to_string(bytes) + " bytes for " + std::to_string(rec.dim1) +
+                " x " + std::to_string(rec.dim2) + " numbers";
+        return false;
+    }
+    // An array of no cells may come without a value handle.
+    if (count == 0) {
+        p.numbers.clear();
+        return true;
+    }
+    const double* values = reinterpret_cast<const double*>(*rec.value.array);
+    p.numbers.assign(values, values + count);
+    return true;
+}
+
+// A text value, terminated within its 256 units.
+bool ReadText(const API_AddParType& rec, GdlParam& p, std::string& fault)
+{
+    size_t len = 0;
+    while (len < 256 && rec.value.uStr[len] != 0)
+        ++len;
+    if (len == 256) {
+        fault = "the text of parameter '" + p.name + "' is not terminated within 256 units";
+        return false;
+    }
+    p.text.assign(rec.value.uStr, len);
+    return true;
+}
+
+// One record into an entry, every field of which is written. False with
+// the fault.
+bool ReadRecord(const API_AddParType& rec, GdlParam& p, std::string& fault)
+{
+    // Mostly the entry already holds the name (the same part's
+    // parameters, read again).
+    const size_t nameLength = strnlen(rec.name, sizeof rec.name);
+    if (p.name.size() != nameLength || std::memcmp(p.name.data(), rec.name, nameLength) != 0)
+        p.name.assign(rec.name, nameLength);
+    const bool isText = rec.typeID == APIParT_CString || rec.typeID == APIParT_Title;
+    const bool isArray = rec.dim1 > 0 || rec.dim2 > 0;
+    // A negative dimension of an array would make its cell count wrap.
+    if (isArray && (rec.dim1 < 0 || rec.dim2 < 0)) {
+        fault = "parameter '" + p.name + "' has the dimensions " + std::to_string(rec.dim1) + " x " +
+                std::to_string(rec.dim2);
+        return false;
+    }
+    p.kind = isArray ? (isText ? GdlParam::Kind::Texts : GdlParam::Kind::Numbers)
+                     : (isText ? GdlParam::Kind::Text : GdlParam::Kind::Number);
+    p.number = 0.0;
+    p.dim1 = isArray ? rec.dim1 : 0;
+    p.dim2 = isArray ? rec.dim2 : 0;
+    if (p.kind != GdlParam::Kind::Text)
+        p.text.clear();
+    if (p.kind != GdlParam::Kind::Numbers)
+        p.numbers.clear();
+    if (p.kind != GdlParam::Kind::Texts)
+        p.texts.clear();
+    switch (p.kind) {
+    case GdlParam::Kind::Texts: return ReadTexts(rec, p, fault);
+    case GdlParam::Kind::Numbers: return ReadNumbers(rec, p, fault);
+    case GdlParam::Kind::Text: return ReadText(rec, p, fault);
+    case GdlParam::Kind::Number: p.number = rec.value.real; return true;
+    }
+    return true;
+}
+
+}  // namespace
+
 // The parameters are read into the entries `out` already holds, so that a
 // caller that reads one handle after another into the same vector (a change
 // replaces an object's parameters with those of the memo) reuses their
@@ -135,92 +240,11 @@ bool ReadParamHandle(API_AddParType** handle, GdlParams& out, std::string& fault
     }
     const Int32 n = RecordCount(handle);
     out.resize(static_cast<size_t>(n));
-    // On a fault `out` keeps the records read before it.
-    auto failAt = [&](Int32 i, std::string what) {
-        out.resize(static_cast<size_t>(i));
-        fault = std::move(what);
-        return false;
-    };
     for (Int32 i = 0; i < n; ++i) {
-        const API_AddParType& rec = Records(handle)[i];
-        GdlParam& p = out[static_cast<size_t>(i)];
-        // Mostly the entry already holds the name (the same part's
-        // parameters, read again).
-        const size_t nameLength = strnlen(rec.name, sizeof rec.name);
-        if (p.name.size() != nameLength || std::memcmp(p.name.data(), rec.name, nameLength) != 0)
-            p.name.assign(rec.name, nameLength);
-        const bool isText = rec.typeID == APIParT_CString || rec.typeID == APIParT_Title;
-        const bool isArray = rec.dim1 > 0 || rec.dim2 > 0;
-        // A negative dimension of an array would make its cell count wrap.
-        if (isArray && (rec.dim1 < 0 || rec.dim2 < 0))
-            return failAt(i, "parameter '" + p.name + "' has the dimensions " + std::to_string(rec.dim1) + " x " +
-                                 std::to_string(rec.dim2));
-        p.kind = isArray ? (isText ? GdlParam::Kind::Texts : GdlParam::Kind::Numbers)
-                         : (isText ? GdlParam::Kind::Text : GdlParam::Kind::Number);
-        p.number = 0.0;
-        p.dim1 = isArray ? rec.dim1 : 0;
-        p.dim2 = isArray ? rec.dim2 : 0;
-        if (p.kind != GdlParam::Kind::Text)
-            p.text.clear();
-        if (p.kind != GdlParam::Kind::Numbers)
-            p.numbers.clear();
-        if (p.kind != GdlParam::Kind::Texts)
-            p.texts.clear();
-        switch (p.kind) {
-        case GdlParam::Kind::Texts: {
-            const size_t count = static_cast<size_t>(rec.dim1) * static_cast<size_t>(rec.dim2);
-            const Int64 bytes = BMhGetSize(reinterpret_cast<GSConstHandle>(rec.value.array));
-            const GS::uchar_t* units = rec.value.array != nullptr ? reinterpret_cast<const GS::uchar_t*>(*rec.value.array) : nullptr;
-            const size_t total = static_cast<size_t>(bytes) / sizeof(GS::uchar_t);
-            size_t at = 0;
-            // Cells are checked before the vector is sized, so that dimensions
-            // no handle backs make no room.
-            for (size_t cell = 0; cell < count; ++cell) {
-                while (at < total && units[at] != 0)
-                    ++at;
-                if (at >= total)
-                    return failAt(i, "the texts of parameter '" + p.name + "' do not fill its " + std::to_string(count) +
-                                         " cells");
-                ++at;
-            }
-            p.texts.resize(count);
-            at = 0;
-            for (size_t k = 0; k < count; ++k) {
-                const size_t begin = at;
-                while (units[at] != 0)
-                    ++at;
-                p.texts[k].assign(units + begin, at - begin);
-                ++at;
-            }
-            break;
-        }
-        case GdlParam::Kind::Numbers: {
-            const size_t count = static_cast<size_t>(rec.dim1) * static_cast<size_t>(rec.dim2);
-            const Int64 bytes = BMhGetSize(reinterpret_cast<GSConstHandle>(rec.value.array));
-            if (bytes != static_cast<Int64>(count * sizeof(double)))
-                return failAt(i, "parameter '" + p.name + "' holds " + std::to_string(bytes) + " bytes for " +
-                                     std::to_string(rec.dim1) + " x " + std::to_string(rec.dim2) + " numbers");
-            // An array of no cells may come without a value handle.
-            if (count == 0) {
-                p.numbers.clear();
-                break;
-            }
-            const double* values = reinterpret_cast<const double*>(*rec.value.array);
-            p.numbers.assign(values, values + count);
-            break;
-        }
-        case GdlParam::Kind::Text: {
-            size_t len = 0;
-            while (len < 256 && rec.value.uStr[len] != 0)
-                ++len;
-            if (len == 256)
-                return failAt(i, "the text of parameter '" + p.name + "' is not terminated within 256 units");
-            p.text.assign(rec.value.uStr, len);
-            break;
-        }
-        case GdlParam::Kind::Number:
-            p.number = rec.value.real;
-            break;
+        if (!ReadRecord(Records(handle)[i], out[static_cast<size_t>(i)], fault)) {
+            // On a fault `out` keeps the records read before it.
+            out.resize(static_cast<size_t>(i));
+            return false;
         }
     }
     return true;

@@ -193,107 +193,130 @@ struct Shape {
     std::vector<std::pair<API_Coord, std::string>> texts;
 };
 
+// A wall's plan polygon as rings (entry 0 of its ends unused, each ring
+// closed).
+std::vector<Ring> WallPlanRings(const WallPart& wall)
+{
+    const WallPlanPolygon plan = BuildWallPlanPolygon(wall);
+    std::vector<Ring> rings;
+    for (size_t r = 1; r < plan.ends.size(); ++r) {
+        Ring ring;
+        for (Int32 i = plan.ends[r - 1] + 1; i < plan.ends[r] && static_cast<size_t>(i) < plan.coords.size(); ++i)
+            ring.push_back(plan.coords[static_cast<size_t>(i)]);
+        rings.push_back(ring);
+    }
+    return rings;
+}
+
+// The shapes of a slab, a roof (its planes), a wall or an opening.
+void AddHostShapes(const Element& e, std::vector<Shape>& shapes)
+{
+    if (const SlabPart* slab = e.As<SlabPart>())
+        shapes.push_back({RingsOf(slab->outline), "fill:#d9d9d9;stroke:#555;stroke-width:0.03", "slab " + GuidText(e.guid)});
+    if (const RoofPart* roof = e.As<RoofPart>()) {
+        if (roof->roofClass == 0)
+            shapes.push_back({RingsOf(roof->outline), "fill:#f2d7b6;stroke:#8a5a2b;stroke-width:0.03", "roof " + GuidText(e.guid)});
+        for (const RoofPlaneDef& plane : roof->planes)
+            shapes.push_back({RingsOf(plane.outline), "fill:#f2d7b6;stroke:#8a5a2b;stroke-width:0.03",
+                              "roof plane " + std::to_string(plane.partId.floor) + " of " + GuidText(e.guid)});
+    }
+    if (const WallPart* wall = e.As<WallPart>())
+        shapes.push_back({WallPlanRings(*wall), "fill:#bfbfbf;stroke:#333;stroke-width:0.03", "wall " + GuidText(e.guid)});
+    if (const OpeningPart* opening = e.As<OpeningPart>())
+        shapes.push_back({{opening->shape}, "fill:#ffffff;stroke:#c00;stroke-width:0.03;stroke-dasharray:0.1,0.05",
+                          "opening " + GuidText(e.guid)});
+}
+
+// A list's table: a cell per text, with the texts written in.
+Shape ListShape(const ObjectPart& object, const std::string& title)
+{
+    const GdlParam* table = FindParam(object.params, "tableContentTexts");
+    const Int32 rows = std::max<Int32>(1, table->kind == GdlParam::Kind::Texts ? table->dim1 : 1);
+    const Int32 columns = std::max<Int32>(1, table->kind == GdlParam::Kind::Texts ? table->dim2 : 1);
+    Shape list({}, "fill:#ffffff;stroke:#6a2b8a;stroke-width:0.02", "list " + title);
+    for (Int32 r = 0; r < rows; ++r)
+        for (Int32 c = 0; c < columns; ++c) {
+            const double x = c * ListCellWidth, y = -(r + 1) * ListRowHeight;
+            list.rings.push_back({Place(object, {x, y}), Place(object, {x + ListCellWidth, y}),
+                                  Place(object, {x + ListCellWidth, y + ListRowHeight}),
+                                  Place(object, {x, y + ListRowHeight})});
+            const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+            if (table->kind == GdlParam::Kind::Texts && i < table->texts.size() && !table->texts[i].empty())
+                list.texts.push_back({Place(object, {x + 0.05, y + 0.08}), GS::UniString(table->texts[i]).ToUtf8()});
+        }
+    return list;
+}
+
+// The ring of an object's own coordinates placed in the model.
+Ring Placed(const ObjectPart& object, Ring ring)
+{
+    for (API_Coord& p : ring)
+        p = Place(object, p);
+    return ring;
+}
+
+// A reinforcement object drawn by its outline: a wall's face as a line
+// along the wall's side, any other as its rings. None when it has no
+// outline.
+void AddOutlineShape(const ObjectPart& object, const std::string& title, std::vector<Shape>& shapes)
+{
+    std::vector<Ring> rings = CoordRings(object);
+    if (rings.empty())
+        return;
+    if (IsWallObject(object)) {
+        // The face lies upright along the wall: its extent along the side.
+        double from = std::numeric_limits<double>::infinity(), to = -from;
+        for (const Ring& r : rings)
+            for (const API_Coord& p : r) {
+                from = std::min(from, p.x);
+                to = std::max(to, p.x);
+            }
+        shapes.push_back({{{Place(object, {from, 0}), Place(object, {to, 0})}}, "stroke:#0050c8;stroke-width:0.08;fill:none",
+                          "reinforcement " + title, true});
+        return;
+    }
+    // An object in a sloped roof plane lies in that plane: its outline
+    // is given along the slope and drawn as the plan sees it, its
+    // extent up the slope shortened by the cosine of the slope.
+    const double slope = NumberOf(object, "ironAngleY", 0.0);
+    const double along = std::isfinite(std::cos(slope)) ? std::fabs(std::cos(slope)) : 1.0;
+    for (Ring& r : rings)
+        for (API_Coord& p : r)
+            p = Place(object, {p.x, p.y * along});
+    shapes.push_back({rings, "fill:#0050c8;fill-opacity:0.25;stroke:#0050c8;stroke-width:0.04", "reinforcement " + title});
+}
+
+// The shape of a placed reinforcement object, by its kind.
+void AddObjectShape(const Element& e, const ObjectPart& object, std::vector<Shape>& shapes)
+{
+    const std::string title = GuidText(e.guid);
+    switch (KindOf(object)) {
+    case ObjectKind::List: shapes.push_back(ListShape(object, title)); return;
+    case ObjectKind::Complex:
+        shapes.push_back({{Placed(object, ComplexBox(object))},
+                          "fill:#c8a000;fill-opacity:0.3;stroke:#8a6a00;stroke-width:0.03", "complex element " + title});
+        return;
+    case ObjectKind::Bar:
+        shapes.push_back(
+            {{Placed(object, BarLine(object))}, "stroke:#b00020;stroke-width:0.03;fill:none", "bar " + title, true});
+        return;
+    case ObjectKind::Outline: AddOutlineShape(object, title, shapes); return;
+    }
+}
+
 // The shapes of the elements that lie in `database` (the null GUID is the
-// floor plan), in model coordinates.
+// floor plan), in model coordinates: the host's elements under the
+// reinforcement objects.
 std::vector<Shape> ShapesOf(const Model& model, const API_Guid& database)
 {
     std::vector<Shape> shapes;
-    for (const Element& e : model.Elements()) {
-        if (e.database != database)
-            continue;
-        if (const SlabPart* slab = e.As<SlabPart>())
-            shapes.push_back({RingsOf(slab->outline), "fill:#d9d9d9;stroke:#555;stroke-width:0.03", "slab " + GuidText(e.guid)});
-        if (const RoofPart* roof = e.As<RoofPart>()) {
-            if (roof->roofClass == 0)
-                shapes.push_back({RingsOf(roof->outline), "fill:#f2d7b6;stroke:#8a5a2b;stroke-width:0.03", "roof " + GuidText(e.guid)});
-            for (const RoofPlaneDef& plane : roof->planes)
-                shapes.push_back({RingsOf(plane.outline), "fill:#f2d7b6;stroke:#8a5a2b;stroke-width:0.03",
-                                  "roof plane " + std::to_string(plane.partId.floor) + " of " + GuidText(e.guid)});
-        }
-        if (const WallPart* wall = e.As<WallPart>()) {
-            // The plan polygon's rings (entry 0 unused, each ring closed).
-            const WallPlanPolygon plan = BuildWallPlanPolygon(*wall);
-            std::vector<Ring> rings;
-            for (size_t r = 1; r < plan.ends.size(); ++r) {
-                Ring ring;
-                for (Int32 i = plan.ends[r - 1] + 1; i < plan.ends[r] && static_cast<size_t>(i) < plan.coords.size(); ++i)
-                    ring.push_back(plan.coords[static_cast<size_t>(i)]);
-                rings.push_back(ring);
-            }
-            shapes.push_back({rings, "fill:#bfbfbf;stroke:#333;stroke-width:0.03", "wall " + GuidText(e.guid)});
-        }
-        if (const OpeningPart* opening = e.As<OpeningPart>())
-            shapes.push_back({{opening->shape}, "fill:#ffffff;stroke:#c00;stroke-width:0.03;stroke-dasharray:0.1,0.05",
-                              "opening " + GuidText(e.guid)});
-    }
+    for (const Element& e : model.Elements())
+        if (e.database == database)
+            AddHostShapes(e, shapes);
     for (const Element& e : model.Elements()) {
         const ObjectPart* object = e.As<ObjectPart>();
-        if (object == nullptr || e.database != database)
-            continue;
-        const std::string title = GuidText(e.guid);
-        switch (KindOf(*object)) {
-        case ObjectKind::List: {
-            const GdlParam* table = FindParam(object->params, "tableContentTexts");
-            const Int32 rows = std::max<Int32>(1, table->kind == GdlParam::Kind::Texts ? table->dim1 : 1);
-            const Int32 columns = std::max<Int32>(1, table->kind == GdlParam::Kind::Texts ? table->dim2 : 1);
-            Shape list({}, "fill:#ffffff;stroke:#6a2b8a;stroke-width:0.02", "list " + title);
-            for (Int32 r = 0; r < rows; ++r)
-                for (Int32 c = 0; c < columns; ++c) {
-                    const double x = c * ListCellWidth, y = -(r + 1) * ListRowHeight;
-                    list.rings.push_back({Place(*object, {x, y}), Place(*object, {x + ListCellWidth, y}),
-                                          Place(*object, {x + ListCellWidth, y + ListRowHeight}),
-                                          Place(*object, {x, y + ListRowHeight})});
-                    const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
-                    if (table->kind == GdlParam::Kind::Texts && i < table->texts.size() && !table->texts[i].empty())
-                        list.texts.push_back({Place(*object, {x + 0.05, y + 0.08}),
-                                              GS::UniString(table->texts[i]).ToUtf8()});
-                }
-            shapes.push_back(std::move(list));
-            continue;
-        }
-        case ObjectKind::Complex: {
-            Ring box = ComplexBox(*object);
-            for (API_Coord& p : box)
-                p = Place(*object, p);
-            shapes.push_back({{box}, "fill:#c8a000;fill-opacity:0.3;stroke:#8a6a00;stroke-width:0.03",
-                              "complex element " + title});
-            continue;
-        }
-        case ObjectKind::Bar: {
-            Ring line = BarLine(*object);
-            for (API_Coord& p : line)
-                p = Place(*object, p);
-            shapes.push_back({{line}, "stroke:#b00020;stroke-width:0.03;fill:none", "bar " + title, true});
-            continue;
-        }
-        case ObjectKind::Outline:
-            break;
-        }
-        std::vector<Ring> rings = CoordRings(*object);
-        if (rings.empty())
-            continue;
-        if (IsWallObject(*object)) {
-            // The face lies upright along the wall: its extent along the side.
-            double from = std::numeric_limits<double>::infinity(), to = -from;
-            for (const Ring& r : rings)
-                for (const API_Coord& p : r) {
-                    from = std::min(from, p.x);
-                    to = std::max(to, p.x);
-                }
-            shapes.push_back({{{Place(*object, {from, 0}), Place(*object, {to, 0})}},
-                              "stroke:#0050c8;stroke-width:0.08;fill:none", "reinforcement " + title, true});
-            continue;
-        }
-        // An object in a sloped roof plane lies in that plane: its outline
-        // is given along the slope and drawn as the plan sees it, its
-        // extent up the slope shortened by the cosine of the slope.
-        const double slope = NumberOf(*object, "ironAngleY", 0.0);
-        const double along = std::isfinite(std::cos(slope)) ? std::fabs(std::cos(slope)) : 1.0;
-        for (Ring& r : rings)
-            for (API_Coord& p : r)
-                p = Place(*object, {p.x, p.y * along});
-        shapes.push_back({rings, "fill:#0050c8;fill-opacity:0.25;stroke:#0050c8;stroke-width:0.04",
-                          "reinforcement " + title});
+        if (object != nullptr && e.database == database)
+            AddObjectShape(e, *object, shapes);
     }
     return shapes;
 }

@@ -244,130 +244,192 @@ void WriteRunSummary(const Host& host, const RunContext& ctx, std::ostream& out)
         out << "  " << f.step << " (line " << f.line << "): " << f.what << "\n";
 }
 
+// Where a run writes: its report, and the error lines, which name the
+// runner and the scenario.
+struct RunOutput {
+    std::string who;
+    const std::string& scenarioPath;
+    const RunOptions& options;
+    std::ostream& report;
+    std::ostream& errors;
+};
+
+// A scenario as parsed before anything runs.
+struct ParsedScenario {
+    API_EnvirKind environmentKind;
+    std::vector<ParsedStep> setup;
+    std::vector<ParsedStep> steps;
+};
+
+// What the run on the host leaves to judge it by.
+struct HostRun {
+    bool reported = false;   // whether the run began its report
+    bool faults = false;     // the add-on faulted
+    bool unwritten = false;  // a file the run writes could not be written
+};
+
+// The scenario's head and every step, so that a malformed scenario is
+// refused as a whole; the add-on to load and whether a step plans a
+// failure go into `ctx`.
+ParsedScenario ParseScenario(const JsonObject& top, const RunOutput& out, RunContext& ctx)
+{
+    top.Only({"description", "host", "addOn", "environmentKind", "setup", "steps"});
+    if (top.Has("host") && top.Integer("host") != HOST_VERSION)
+        top.Fail("host", "this scenario is for host " + std::to_string(top.Integer("host")) + ", this is host " +
+                             std::to_string(HOST_VERSION));
+    const auto environmentKind =
+        static_cast<API_EnvirKind>(top.IntegerIn("environmentKind", 1, -2147483647 - 1, 2147483647));
+
+    std::string addOn = out.options.addOnPath;
+    if (addOn.empty())
+        addOn = top.Has("addOn") ? Beside(out.scenarioPath, top.String("addOn")) : DefaultAddOnPath();
+
+    ParsedScenario scenario{environmentKind, ParseSteps(top, "setup"), ParseSteps(top, "steps")};
+    ctx.failurePlanned = PlansFailure(scenario.setup) || PlansFailure(scenario.steps);
+    ctx.addOn = addOn;
+    return scenario;
+}
+
+// The out folder, made, and the preferences file, checked; false (told)
+// when the run cannot have them.
+bool PrepareRunFiles(const RunOutput& out, RunContext& ctx)
+{
+    std::string outError;
+    if (!OutFolder(out.options.outDir, ctx.outDir, outError)) {
+        out.errors << out.who << ": --out " << out.options.outDir << ": " << outError << "\n";
+        return false;
+    }
+    std::string preferencesError;
+    if (!PreferencesFileUsable(out.options.preferencesFile, preferencesError)) {
+        out.errors << out.who << ": --prefs " << out.options.preferencesFile << ": " << preferencesError << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Reports the files the run wrote: the add-on's, the plan, the pictures
+// kept in the out folder, the preferences. True when one of the run's own
+// could not be written (told).
+bool ReportFilesWritten(const Host& host, const RunContext& ctx, const RunOutput& out)
+{
+    bool unwritten = false;
+    std::vector<std::string> written = host.recorder.filesWritten;
+    if (!out.options.outDir.empty()) {
+        const std::string plan = ctx.outDir + "/plan.svg";
+        if (WritePlanSvg(host.model, plan)) {
+            written.push_back(plan);
+        } else {
+            out.errors << out.who << ": cannot write " << plan << "\n";
+            unwritten = true;
+        }
+        for (const SavedPicture& picture : host.view.pictures)
+            if (std::find(written.begin(), written.end(), picture.path) == written.end())
+                written.push_back(picture.path);
+    }
+    if (host.preferences.Written())
+        written.push_back(host.preferences.File() + " (the add-on's preferences)");
+    if (host.preferences.WriteFailed()) {
+        out.errors << out.who << ": cannot write the preferences file " << host.preferences.File() << "\n";
+        unwritten = true;
+    }
+    out.report << "-- files written: " << (written.empty() ? "none" : std::to_string(written.size())) << "\n";
+    for (const std::string& file : written)
+        out.report << "  " << file << "\n";
+    return unwritten;
+}
+
+// Plays the scenario on a host of its own: the set-up steps, the add-on
+// loaded and started, the steps, the add-on unloaded; then the report of
+// what the host saw. False when the add-on could not be loaded (told, and
+// the run's verdict reported).
+bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const RunOutput& out, RunContext& ctx,
+                HostRun& run)
+{
+    Host host;
+    host.preferences.SetFile(out.options.preferencesFile);
+    host.session.environmentKind = scenario.environmentKind;
+    // With an out folder the host's temporary folder lies in it, so
+    // that the pictures saved there stay after the run.
+    if (!out.options.outDir.empty())
+        host.view.temporaryFolder.KeepIn(ctx.outDir + "/temp");
+    run.reported = true;
+    out.report << "== scenario " << out.scenarioPath << " on host " << HOST_VERSION << " ==\n";
+    if (top.Has("description"))
+        out.report << top.String("description") << "\n";
+    // Set-up steps run before the add-on is loaded, so that they can
+    // empty table slots and prepare failures of the start-up calls.
+    for (USize i = 0; i < scenario.setup.size(); ++i)
+        PlayStep(host, ctx, scenario.setup[i], "setup step " + std::to_string(i + 1));
+    std::string error;
+    if (!host.session.LoadAddOn(ctx.addOn, error)) {
+        out.errors << out.who << ": " << error << "\n";
+        out.report << "== " << Verdict(3, ctx) << " (exit 3)\n";
+        return false;
+    }
+    host.session.StartAddOn();
+    for (USize i = 0; i < scenario.steps.size(); ++i)
+        PlayStep(host, ctx, scenario.steps[i], "step " + std::to_string(i + 1));
+    if (host.session.AddOnLoaded())
+        host.session.UnloadAddOn(true);
+    ctx.unusedAnswers = UnusedAnswers(host, ctx);
+    WriteReport(host, out.report);
+    WriteRunSummary(host, ctx, out.report);
+    run.unwritten = ReportFilesWritten(host, ctx, out);
+    run.faults = !host.recorder.faults.empty();
+    return true;
+}
+
+// The expectations that did not hold and, unless the run plans a failure,
+// the answers not used, as error lines.
+void ListUnmet(const RunContext& ctx, const RunOutput& out)
+{
+    for (const auto& f : ctx.failedExpectations)
+        out.errors << out.who << ": " << out.scenarioPath << ":" << f.line << ": " << f.step
+                   << ": expectation did not hold: " << f.what << "\n";
+    if (!ctx.failurePlanned)
+        for (const auto& f : ctx.unusedAnswers)
+            out.errors << out.who << ": " << out.scenarioPath << ":" << f.line << ": " << f.step
+                       << ": answer not used: " << f.what << "\n";
+}
+
+// Faults and leaks outrank a failed expectation: a fault sweep over a
+// scenario must tell them apart from the changed outcome a failed host
+// call brings. A file the run could not write fails it too.
+int ExitCode(const HostRun& run, Int64 leaked, const RunContext& ctx)
+{
+    if (run.faults || leaked != 0)
+        return 1;
+    if (run.unwritten)
+        return 2;
+    return ctx.failedExpectations.empty() && (ctx.unusedAnswers.empty() || ctx.failurePlanned) ? 0 : 4;
+}
+
 }  // namespace
 
 int RunScenario(const std::string& scenarioPath, const RunOptions& options, std::ostream& report, std::ostream& errors)
 {
-    const std::string who = "simhost" + std::to_string(HOST_VERSION);
+    const RunOutput out{"simhost" + std::to_string(HOST_VERSION), scenarioPath, options, report, errors};
     RunContext ctx;
-    bool reported = false;  // whether the run began its report
+    HostRun run;
     int code = 0;
     try {
         JsonDocument doc = JsonDocument::Load(scenarioPath);
         JsonObject top(doc, doc.Root(), "");
-        top.Only({"description", "host", "addOn", "environmentKind", "setup", "steps"});
-        if (top.Has("host") && top.Integer("host") != HOST_VERSION)
-            top.Fail("host", "this scenario is for host " + std::to_string(top.Integer("host")) + ", this is host " +
-                                 std::to_string(HOST_VERSION));
-        const auto environmentKind =
-            static_cast<API_EnvirKind>(top.IntegerIn("environmentKind", 1, -2147483647 - 1, 2147483647));
-
-        std::string addOn = options.addOnPath;
-        if (addOn.empty())
-            addOn = top.Has("addOn") ? Beside(scenarioPath, top.String("addOn")) : DefaultAddOnPath();
-
-        // Parse every step before anything runs, so that a malformed
-        // scenario is refused as a whole.
-        std::vector<ParsedStep> setup = ParseSteps(top, "setup");
-        std::vector<ParsedStep> steps = ParseSteps(top, "steps");
-        ctx.failurePlanned = PlansFailure(setup) || PlansFailure(steps);
-
-        std::string outError;
-        if (!OutFolder(options.outDir, ctx.outDir, outError)) {
-            errors << who << ": --out " << options.outDir << ": " << outError << "\n";
+        const ParsedScenario scenario = ParseScenario(top, out, ctx);
+        if (!PrepareRunFiles(out, ctx))
             return 2;
-        }
-
-        std::string preferencesError;
-        if (!PreferencesFileUsable(options.preferencesFile, preferencesError)) {
-            errors << who << ": --prefs " << options.preferencesFile << ": " << preferencesError << "\n";
-            return 2;
-        }
-
-        Int64 handlesBefore = GS::LiveMemoryHandleCount();
-        bool faults = false;
-        bool unwritten = false;
-        ctx.addOn = addOn;
-        {
-            Host host;
-            host.preferences.SetFile(options.preferencesFile);
-            host.session.environmentKind = environmentKind;
-            // With an out folder the host's temporary folder lies in it, so
-            // that the pictures saved there stay after the run.
-            if (!options.outDir.empty())
-                host.view.temporaryFolder.KeepIn(ctx.outDir + "/temp");
-            reported = true;
-            report << "== scenario " << scenarioPath << " on host " << HOST_VERSION << " ==\n";
-            if (top.Has("description"))
-                report << top.String("description") << "\n";
-            // Set-up steps run before the add-on is loaded, so that they can
-            // empty table slots and prepare failures of the start-up calls.
-            for (USize i = 0; i < setup.size(); ++i)
-                PlayStep(host, ctx, setup[i], "setup step " + std::to_string(i + 1));
-            std::string error;
-            if (!host.session.LoadAddOn(ctx.addOn, error)) {
-                errors << who << ": " << error << "\n";
-                report << "== " << Verdict(3, ctx) << " (exit 3)\n";
-                return 3;
-            }
-            host.session.StartAddOn();
-            for (USize i = 0; i < steps.size(); ++i)
-                PlayStep(host, ctx, steps[i], "step " + std::to_string(i + 1));
-            if (host.session.AddOnLoaded())
-                host.session.UnloadAddOn(true);
-            ctx.unusedAnswers = UnusedAnswers(host, ctx);
-            WriteReport(host, report);
-            WriteRunSummary(host, ctx, report);
-
-            // The files the run wrote: the add-on's, the plan, the pictures
-            // kept in the out folder, the preferences.
-            std::vector<std::string> written = host.recorder.filesWritten;
-            if (!options.outDir.empty()) {
-                const std::string plan = ctx.outDir + "/plan.svg";
-                if (WritePlanSvg(host.model, plan)) {
-                    written.push_back(plan);
-                } else {
-                    errors << who << ": cannot write " << plan << "\n";
-                    unwritten = true;
-                }
-                for (const SavedPicture& picture : host.view.pictures)
-                    if (std::find(written.begin(), written.end(), picture.path) == written.end())
-                        written.push_back(picture.path);
-            }
-            if (host.preferences.Written())
-                written.push_back(host.preferences.File() + " (the add-on's preferences)");
-            if (host.preferences.WriteFailed()) {
-                errors << who << ": cannot write the preferences file " << host.preferences.File() << "\n";
-                unwritten = true;
-            }
-            report << "-- files written: " << (written.empty() ? "none" : std::to_string(written.size())) << "\n";
-            for (const std::string& file : written)
-                report << "  " << file << "\n";
-            faults = !host.recorder.faults.empty();
-        }
-        Int64 leaked = GS::LiveMemoryHandleCount() - handlesBefore;
+        const Int64 handlesBefore = GS::LiveMemoryHandleCount();
+        if (!PlayOnHost(top, scenario, out, ctx, run))
+            return 3;
+        const Int64 leaked = GS::LiveMemoryHandleCount() - handlesBefore;
         report << "memory handles left: " << leaked << "\n";
-        for (const auto& f : ctx.failedExpectations)
-            errors << who << ": " << scenarioPath << ":" << f.line << ": " << f.step
-                   << ": expectation did not hold: " << f.what << "\n";
-        if (!ctx.failurePlanned)
-            for (const auto& f : ctx.unusedAnswers)
-                errors << who << ": " << scenarioPath << ":" << f.line << ": " << f.step << ": answer not used: " << f.what
-                       << "\n";
-        // Faults and leaks outrank a failed expectation: a fault sweep over
-        // a scenario must tell them apart from the changed outcome a failed
-        // host call brings. A file the run could not write fails it too.
-        if (faults || leaked != 0)
-            code = 1;
-        else if (unwritten)
-            code = 2;
-        else
-            code = ctx.failedExpectations.empty() && (ctx.unusedAnswers.empty() || ctx.failurePlanned) ? 0 : 4;
+        ListUnmet(ctx, out);
+        code = ExitCode(run, leaked, ctx);
     } catch (const ScenarioError& e) {
-        errors << who << ": malformed scenario: " << e.what() << "\n";
+        errors << out.who << ": malformed scenario: " << e.what() << "\n";
         code = 2;
     }
-    if (reported)
+    if (run.reported)
         report << "== " << Verdict(code, ctx) << " (exit " << code << ")\n";
     return code;
 }

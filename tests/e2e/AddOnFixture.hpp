@@ -46,6 +46,23 @@ protected:
     Int64 handlesBefore = 0;
 };
 
+// Plays one case in a host of its own with the add-on loaded: after `play`
+// no add-on fault may be recorded and, once the host is gone, no memory
+// handle may be left.
+inline void PlayInLoadedHost(const std::function<void(SimHost::Host&)>& play)
+{
+    const Int64 handles = GS::LiveMemoryHandleCount();
+    {
+        SimHost::Host host;
+        std::string error;
+        ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
+        play(host);
+        for (const auto& f : host.recorder.faults)
+            ADD_FAILURE() << "add-on fault: " << f.what;
+    }
+    EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "memory handles leaked";
+}
+
 // Plays a command once for every host call it makes, the N-th call failing
 // (N = 1, 2, ... until a run has no call left to fail). Each run has a fresh
 // host and add-on: `prepare` sets them up, then the failure is armed and

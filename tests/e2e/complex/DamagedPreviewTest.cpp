@@ -4,6 +4,7 @@
 // marker, so that it looks whole) is shown as no picture, never as a grey
 // one; the list and the edit go on as without pictures.
 #include "tests/e2e/palette/PaletteFixture.hpp"
+#include "tests/e2e/complex/BeamSetup.hpp"
 #include "tests/support/TestParams.hpp"
 
 // This file is compiled in one unit with other test files; its helpers
@@ -12,18 +13,9 @@ namespace DamagedPreviewTests {
 
 using Action = DG::UserInput::DialogAction;
 using TestParams::Number;
-using TestParams::Numbers;
+using TestParams::Text;
 
 class DamagedPreviewTest : public PaletteTest {};
-
-SimHost::GdlParam Text(const char* name, const char* text)
-{
-    SimHost::GdlParam p;
-    p.name = name;
-    p.kind = SimHost::GdlParam::Kind::Text;
-    p.text = std::u16string(text, text + std::char_traits<char>::length(text));
-    return p;
-}
 
 TEST_F(DamagedPreviewTest, APictureCutShortIsShownAsNone)
 {
@@ -34,17 +26,8 @@ TEST_F(DamagedPreviewTest, APictureCutShortIsShownAsNone)
         ASSERT_TRUE(Start());
         OpenFromMenu();
         host->view.cutPicturesShort = cut;
-        host->PlaceObject("rf_beam", {Text("strIronID", "B1"), Number("bShowSection", 3)});
-        std::vector<API_Guid> bars;
-        for (int i = 0; i < 4; ++i) {
-            SimHost::Element& bar = host->PlaceObject("rf_rebar", {Number("iPosition", 1), Number("bOnlyOneBar", 1)});
-            bar.Object().pos = {static_cast<double>(i), 0};
-            bars.push_back(bar.guid);
-        }
-        bars.push_back(host->PlaceObject("rf_stirrup", {Number("iPosition", 2), Number("bOnlyOneBar", 0),
-                                                        Numbers("ironType", 1, 4, {0, 1, 4, 0}),
-                                                        Numbers("ironData", 1, 4, {0.3, 0.4, 0.3, 0.4})})
-                           .guid);
+        host->PlaceObject("rf_beam", {Text("strIronID", u"B1"), Number("bShowSection", 3)});
+        const std::vector<API_Guid> bars = BeamSetup::BeamBars(*host);
         host->user.ChangeSelection(bars);
         host->user.dialogAnswers.push_back({32512, {{Action::Kind::Select, 4, {}, 1}, {Action::Kind::Click, 1, {}, 0}}});
         const size_t steps = host->undo.steps.size();

@@ -6,6 +6,7 @@
 // the edit list, and Edit Crowning, with the locked layer
 // locked again and every beam's "bShowSection" as it was.
 #include "tests/e2e/SweepInvariant.hpp"
+#include "tests/e2e/complex/BeamSetup.hpp"
 #include "platform/dg/DGUserInput.hpp"
 #include <cstdio>
 #include <map>
@@ -18,42 +19,16 @@
 namespace EditSweepTests {
 
 using TestParams::Number;
-using TestParams::Numbers;
+using TestParams::Text;
+using BeamSetup::BeamBars;
+using BeamSetup::BeamEntry;
+using BeamSetup::CreateItem;
+using BeamSetup::CrowningEntry;
+using BeamSetup::EditItem;
+using BeamSetup::FirstListedWithoutList;
+using BeamSetup::OpenPalette;
 
 using Action = DG::UserInput::DialogAction;
-constexpr USize CrowningEntry = 0;
-constexpr USize BeamEntry = 1;
-constexpr Int16 EditItem = 2;
-
-SimHost::GdlParam Text(const char* name, const char* text)
-{
-    SimHost::GdlParam p;
-    p.name = name;
-    p.kind = SimHost::GdlParam::Kind::Text;
-    p.text = std::u16string(text, text + std::char_traits<char>::length(text));
-    return p;
-}
-
-void Start(SimHost::Host& host)
-{
-    host.session.StartAddOn();
-    host.user.RunMenuCommand(32510, 1);
-}
-
-std::vector<API_Guid> BeamBars(SimHost::Host& host)
-{
-    std::vector<API_Guid> bars;
-    for (int i = 0; i < 4; ++i) {
-        SimHost::Element& bar = host.PlaceObject("rf_rebar", {Number("iPosition", 1), Number("bOnlyOneBar", 1)});
-        bar.Object().pos = {static_cast<double>(i), 0};
-        bars.push_back(bar.guid);
-    }
-    bars.push_back(host.PlaceObject("rf_stirrup", {Number("iPosition", 2), Number("bOnlyOneBar", 0),
-                                                   Numbers("ironType", 1, 4, {0, 1, 4, 0}),
-                                                   Numbers("ironData", 1, 4, {0.3, 0.4, 0.3, 0.4})})
-                       .guid);
-    return bars;
-}
 
 void AnswerId(SimHost::Host& host, const char* id)
 {
@@ -65,10 +40,10 @@ void AnswerId(SimHost::Host& host, const char* id)
 // user agrees to change.
 void PrepareSelectedBeam(SimHost::Host& host)
 {
-    Start(host);
+    OpenPalette(host);
     host.model.layers[3] = SimHost::Layer{"locked", false, true};
     std::vector<API_Guid> selection = BeamBars(host);
-    selection.push_back(host.PlaceObject("rf_beam", {Text("strIronID", "B1"), Number("bShowSection", 0.05)}).guid);
+    selection.push_back(host.PlaceObject("rf_beam", {Text("strIronID", u"B1"), Number("bShowSection", 0.05)}).guid);
     selection.push_back(host.PlaceObject("rf_list", {}, 3).guid);
     host.user.ChangeSelection(selection);
     host.user.dialogAnswers.push_back({32510, {{Action::Kind::Click, 1, {}, 0}}});
@@ -79,10 +54,10 @@ void PrepareSelectedBeam(SimHost::Host& host)
 // list of placed beams (each entry drawn as a preview picture).
 void PrepareListedBeam(SimHost::Host& host)
 {
-    Start(host);
+    OpenPalette(host);
     host.model.layers[3] = SimHost::Layer{"locked", false, true};
-    host.PlaceObject("rf_beam", {Text("strIronID", "B1"), Number("bShowSection", 3)});
-    host.PlaceObject("rf_beam", {Text("strIronID", "B2"), Number("bShowSection", 0.05)}, 3);
+    host.PlaceObject("rf_beam", {Text("strIronID", u"B1"), Number("bShowSection", 3)});
+    host.PlaceObject("rf_beam", {Text("strIronID", u"B2"), Number("bShowSection", 0.05)}, 3);
     host.user.ChangeSelection(BeamBars(host));
     host.user.dialogAnswers.push_back(
         {32512, {{Action::Kind::Select, 4, {}, 2}, {Action::Kind::Click, 1, {}, 0}}});
@@ -94,29 +69,28 @@ void PrepareListedBeam(SimHost::Host& host)
 // without a new list.
 void PrepareB1WithAFifthBar(SimHost::Host& host)
 {
-    Start(host);
+    OpenPalette(host);
     std::vector<API_Guid> bars = BeamBars(host);
     host.user.ChangeSelection(bars);
     host.user.dialogAnswers.push_back(
         {32511, {{Action::Kind::SetText, 4, GS::UniString("B1"), 0}, {Action::Kind::SetValue, 7, {}, 0},
                  {Action::Kind::Click, 1, {}, 0}}});
     host.user.pointInputs.Give({{}, false, {10, 5, 0}});
-    host.user.ChoosePaletteItem(BeamEntry, 1);
+    host.user.ChoosePaletteItem(BeamEntry, CreateItem);
     SimHost::Element& fifth = host.PlaceObject("rf_rebar", {Number("iPosition", 1), Number("bOnlyOneBar", 1)});
     fifth.Object().pos = {4, 0};
     bars.push_back(fifth.guid);
     host.user.ChangeSelection(bars);
-    host.user.dialogAnswers.push_back(
-        {32512, {{Action::Kind::Select, 4, {}, 1}, {Action::Kind::SetValue, 5, {}, 0}, {Action::Kind::Click, 1, {}, 0}}});
+    host.user.dialogAnswers.push_back(FirstListedWithoutList());
 }
 
 void PrepareCrowning(SimHost::Host& host)
 {
-    Start(host);
+    OpenPalette(host);
     std::vector<API_Guid> selection;
     for (int i = 0; i < 2; ++i)
         selection.push_back(host.PlaceObject("rf_rebar", {Number("iPosition", 2), Number("bOnlyOneBar", 1)}).guid);
-    selection.push_back(host.PlaceObject("rf_crowning", {Text("strIronID", "K1"), Number("bShowSection", 1)}).guid);
+    selection.push_back(host.PlaceObject("rf_crowning", {Text("strIronID", u"K1"), Number("bShowSection", 1)}).guid);
     host.user.ChangeSelection(selection);
     AnswerId(host, "K2");
 }

@@ -5,6 +5,7 @@
 // A failed host call never shows a message that blames the selection or the
 // library. Layers keep their full index through create and edit.
 #include "tests/e2e/ModelText.hpp"
+#include "tests/e2e/complex/BeamSetup.hpp"
 #include "platform/dg/DGUserInput.hpp"
 #include "platform/gs/Memory.hpp"
 #include "tests/support/TestParams.hpp"
@@ -23,9 +24,11 @@ using TestParams::Number;
 using TestParams::Numbers;
 using Action = DG::UserInput::DialogAction;
 
-constexpr USize BeamEntry = 1;
-constexpr Int16 CreateItem = 1;
-constexpr Int16 EditItem = 2;
+using BeamSetup::BeamEntry;
+using BeamSetup::CreateItem;
+using BeamSetup::EditItem;
+using BeamSetup::FirstListedWithoutList;
+using BeamSetup::OpenPalette;
 
 bool Slovenian() { return HOST_VERSION == 25; }
 
@@ -65,12 +68,6 @@ std::vector<std::string> BlamingMessages()
             "Cannot find beam object on visible layers!", "The library is not loaded or the product library"};
 }
 
-void Start(SimHost::Host& host)
-{
-    host.session.StartAddOn();
-    host.user.RunMenuCommand(32510, 1);
-}
-
 SimHost::DialogAnswer IdAnswer(const char* id, Int32 layer, bool withList)
 {
     return {32511,
@@ -78,13 +75,6 @@ SimHost::DialogAnswer IdAnswer(const char* id, Int32 layer, bool withList)
              {Action::Kind::SetValue, 6, {}, layer},
              {Action::Kind::SetValue, 7, {}, withList ? 1 : 0},
              {Action::Kind::Click, 1, {}, 0}}};
-}
-
-// The first entry of the edit list chosen, without a new list.
-SimHost::DialogAnswer FirstListedWithoutList()
-{
-    return {32512,
-            {{Action::Kind::Select, 4, {}, 1}, {Action::Kind::SetValue, 5, {}, 0}, {Action::Kind::Click, 1, {}, 0}}};
 }
 
 API_Guid Rebar(SimHost::Host& host, double x, Int32 layer = 1)
@@ -114,7 +104,7 @@ std::vector<API_Guid> BeamBars(SimHost::Host& host, Int32 layer = 1)
 // itself not: the edit takes the road through the edit list.
 void PrepareB1WithAFifthBar(SimHost::Host& host)
 {
-    Start(host);
+    OpenPalette(host);
     std::vector<API_Guid> bars = BeamBars(host);
     host.user.ChangeSelection(bars);
     host.user.dialogAnswers.push_back(IdAnswer("B1", 1, false));
@@ -129,7 +119,7 @@ void PrepareB1WithAFifthBar(SimHost::Host& host)
 // is checked against.
 void PrepareNewBeam(SimHost::Host& host)
 {
-    Start(host);
+    OpenPalette(host);
     SimHost::DetailDrawing other;
     std::memset(static_cast<void*>(&other.id), 0x42, sizeof other.id);
     other.number = 1;
@@ -358,7 +348,7 @@ TEST(FailedReadsTest, LayerIndicesAbove32767AreKeptWhole)
     SimHost::Host host;
     std::string error;
     ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
-    Start(host);
+    OpenPalette(host);
     host.model.layers[high] = SimHost::Layer{"high", false, true};
     host.model.layers[high + 1] = SimHost::Layer{"higher", false, false};
     const std::vector<API_Guid> bars = BeamBars(host);

@@ -218,11 +218,7 @@ TEST(FreeDataTest, ThePaletteGoesInsideTheEntryWhateverFails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Int64 handles = GS::LiveMemoryHandleCount();
-        {
-            SimHost::Host host;
-            std::string error;
-            ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
+        PlayInLoadedHost([&](SimHost::Host& host) {
             ASSERT_TRUE(host.session.StartAddOn());
             if (c.opened) {
                 ASSERT_EQ(host.user.RunMenuCommand(32510, 1), NoError);
@@ -237,10 +233,7 @@ TEST(FreeDataTest, ThePaletteGoesInsideTheEntryWhateverFails)
             EXPECT_TRUE(DG::UserInput::Palettes().empty()) << "the palette outlived the free-data entry";
             host.session.UnloadAddOn(false);
             EXPECT_TRUE(host.recorder.debugLines.empty());
-            for (const auto& f : host.recorder.faults)
-                ADD_FAILURE() << "add-on fault: " << f.what;
-        }
-        EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "leaked";
+        });
     }
 }
 

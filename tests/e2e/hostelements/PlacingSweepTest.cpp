@@ -409,11 +409,7 @@ TEST(KeepingInStepSweepTest, ObjectsThatCannotBeListedAreNamedNotKeptInStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Int64 handles = GS::LiveMemoryHandleCount();
-        {
-            SimHost::Host host;
-            std::string error;
-            ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
+        PlayInLoadedHost([&](SimHost::Host& host) {
             const Reinforced r = PlaceEverything(host);
             const API_Guid changed = c.deleted ? r.deleted : r.wall;
             const std::vector<API_Guid> linked = *host.model.links.LinkedTo(changed);
@@ -431,10 +427,7 @@ TEST(KeepingInStepSweepTest, ObjectsThatCannotBeListedAreNamedNotKeptInStep)
             EXPECT_EQ(host.model.Find(changed) == nullptr, c.deleted);
             EXPECT_EQ(host.undo.steps.size(), steps + 1);
             host.session.UnloadAddOn(true);
-            for (const auto& f : host.recorder.faults)
-                ADD_FAILURE() << "add-on fault: " << f.what;
-        }
-        EXPECT_EQ(GS::LiveMemoryHandleCount(), handles);
+        });
     }
 }
 

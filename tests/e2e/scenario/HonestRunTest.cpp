@@ -143,27 +143,20 @@ TEST(HonestRunTest, APreferencesFileThatIsNotOneIsRefusedAndLeftAsItIs)
         std::remove(file.c_str());
         if (c.make)
             std::ofstream(file, std::ios::binary) << c.contents;
-        SimHost::RunOptions options;
-        options.addOnPath = ADDON_PATH;
-        options.preferencesFile = file;
-        std::ostringstream report, errors;
-        const int code = SimHost::RunScenario(scenario, options, report, errors);
-        EXPECT_EQ(code, c.exitCode) << c.name << "\n" << errors.str();
+        const RunResult run = RunWithPreferences(scenario, file);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.errors;
         if (c.exitCode == 2) {
-            EXPECT_NE(errors.str().find("--prefs " + file + ": " + c.said), std::string::npos) << errors.str();
+            EXPECT_NE(run.errors.find("--prefs " + file + ": " + c.said), std::string::npos) << run.errors;
             EXPECT_EQ(FileText(file), c.contents) << c.name << ": the user's file is kept";
-            EXPECT_TRUE(report.str().empty()) << c.name;
+            EXPECT_TRUE(run.report.empty()) << c.name;
         } else {
             EXPECT_NE(FileText(file).find("armbrix-preferences 1\n"), std::string::npos) << c.name;
         }
     }
     for (const std::string& notAFile : {std::string("/dev/zero"), TestRunFolder()}) {
-        SimHost::RunOptions options;
-        options.addOnPath = ADDON_PATH;
-        options.preferencesFile = notAFile;
-        std::ostringstream report, errors;
-        EXPECT_EQ(SimHost::RunScenario(scenario, options, report, errors), 2) << notAFile;
-        EXPECT_NE(errors.str().find("--prefs " + notAFile + ": is "), std::string::npos) << errors.str();
+        const RunResult run = RunWithPreferences(scenario, notAFile);
+        EXPECT_EQ(run.exitCode, 2) << notAFile;
+        EXPECT_NE(run.errors.find("--prefs " + notAFile + ": is "), std::string::npos) << run.errors;
     }
 }
 
@@ -193,13 +186,7 @@ TEST(HonestRunTest, AFileFromAnEarlierRunIsNotTheRunsOwn)
     }
     const RunResult wrote = RunInto(WriteScenario("wrote.json", R"({
  "steps": [
-  {"do": "loadLibrary"},
-  {"do": "menu"},
-  {"do": "place", "part": "rf_list", "name": "list",
-   "params": {"tableContentTexts": {"rows": 1, "cols": 2, "values": ["ID", "Count"]}}},
-  {"do": "select", "names": ["list"]},
-  {"do": "fileDialog", "file": "list"},
-  {"do": "clickEntry", "entry": 7},
+)" + ListExportSteps() + R"(,
   {"expect": {"file": "list.txt", "exists": false}},
   {"expect": {"file": "list.txt", "text": "other"}}
  ]

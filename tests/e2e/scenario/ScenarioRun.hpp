@@ -34,10 +34,32 @@ inline std::string WriteScenario(const std::string& name, const std::string& tex
     return path;
 }
 
+// The steps of a list export, for a scenario's "steps": a list placed and
+// selected, then the Export entry clicked and "list" chosen in the file
+// dialog it opens. Seven lines, with no comma after the last.
+inline std::string ListExportSteps()
+{
+    return R"(  {"do": "loadLibrary"},
+  {"do": "menu"},
+  {"do": "place", "part": "rf_list", "name": "list",
+   "params": {"tableContentTexts": {"rows": 1, "cols": 2, "values": ["ID", "Count"]}}},
+  {"do": "select", "names": ["list"]},
+  {"do": "fileDialog", "file": "list"},
+  {"do": "clickEntry", "entry": 7})";
+}
+
 struct RunResult {
     int exitCode;
     std::string report, errors;
 };
+
+// A run with the options given: its exit code, report and error lines.
+inline RunResult RunWith(const std::string& path, const SimHost::RunOptions& options)
+{
+    std::ostringstream report, errors;
+    const int code = SimHost::RunScenario(path, options, report, errors);
+    return {code, report.str(), errors.str()};
+}
 
 // A run with an out folder: the plan, the pictures and the files chosen in
 // file dialogs are written there.
@@ -46,9 +68,16 @@ inline RunResult RunInto(const std::string& path, const std::string& outDir)
     SimHost::RunOptions options;
     options.addOnPath = ADDON_PATH;
     options.outDir = outDir;
-    std::ostringstream report, errors;
-    const int code = SimHost::RunScenario(path, options, report, errors);
-    return {code, report.str(), errors.str()};
+    return RunWith(path, options);
+}
+
+// A run that keeps the add-on's preferences in `preferencesFile`.
+inline RunResult RunWithPreferences(const std::string& path, const std::string& preferencesFile)
+{
+    SimHost::RunOptions options;
+    options.addOnPath = ADDON_PATH;
+    options.preferencesFile = preferencesFile;
+    return RunWith(path, options);
 }
 
 // Each run writes its files (the ones chosen in file dialogs) into a
@@ -64,8 +93,7 @@ inline RunResult RunFile(const std::string& path, const std::string& addOn = ADD
     // the run's own folder takes that place.
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(out);
-    std::ostringstream report, errors;
-    int code = SimHost::RunScenario(path, options, report, errors);
+    const RunResult run = RunWith(path, options);
     std::filesystem::current_path(before);
-    return {code, report.str(), errors.str()};
+    return run;
 }

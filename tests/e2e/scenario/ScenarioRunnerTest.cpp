@@ -303,17 +303,7 @@ TEST(ScenarioRunnerTest, TheReportEndsWithTheVerdictAndTheExitCode)
 TEST(ScenarioRunnerTest, AnExportsEventsAreInOrderAndItsFileIsNamed)
 {
     const std::string out = TestRunFolder() + "/export-out";
-    const std::string path = WriteScenario("export-order.json", R"({
-  "steps": [
-    {"do": "loadLibrary"},
-    {"do": "menu"},
-    {"do": "place", "part": "rf_list", "name": "list",
-     "params": {"tableContentTexts": {"rows": 1, "cols": 2, "values": ["ID", "Count"]}}},
-    {"do": "select", "names": ["list"]},
-    {"do": "fileDialog", "file": "list"},
-    {"do": "clickEntry", "entry": 7}
-  ]
-})");
+    const std::string path = WriteScenario("export-order.json", "{\n  \"steps\": [\n" + ListExportSteps() + "\n  ]\n}");
     const RunResult run = RunInto(path, out);
     ASSERT_EQ(run.exitCode, 0) << run.errors << run.report;
     const std::string& text = run.report;

@@ -5,9 +5,11 @@
 #include "simhost/ui/ScriptedUser.hpp"
 #include "platform/gs/Memory.hpp"
 #include "simhost/model/ParamHandles.hpp"
+#include "simhost/scenario/Scenario.hpp"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include "tests/support/TestParams.hpp"
 
 namespace HostTest {
@@ -66,6 +68,17 @@ protected:
         for (const API_Guid& g : guids)
             list.Push(g);
         return Slot<HostSlot::DeleteElements>(*host)(nullptr, &list);
+    }
+
+    // The report's model section: every value a command or the user can
+    // change.
+    std::string ModelSection() const
+    {
+        std::ostringstream out;
+        SimHost::WriteReport(*host, out);
+        const std::string report = out.str();
+        const size_t from = report.find("-- model");
+        return report.substr(from, report.find("-- undo history") - from);
     }
 
     std::unique_ptr<SimHost::Host> host;

@@ -3,9 +3,7 @@
 // say why. Elements on other layers in the same action still change.
 #include "tests/unit/simhost/HostTestSupport.hpp"
 #include "simhost/model/ElementEdit.hpp"
-#include "simhost/scenario/Scenario.hpp"
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -45,15 +43,6 @@ protected:
     {
         ++host->model.links.observers[e.guid];
         return e.guid;
-    }
-    // The report's model section: every value the user can change.
-    std::string ModelSection() const
-    {
-        std::ostringstream out;
-        SimHost::WriteReport(*host, out);
-        const std::string report = out.str();
-        const size_t from = report.find("-- model");
-        return report.substr(from, report.find("-- undo history") - from);
     }
     bool Change(const std::vector<API_Guid>& guids, const ElementEdit& edit, std::string& why)
     {

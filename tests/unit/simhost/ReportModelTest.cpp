@@ -2,9 +2,7 @@
 // change: two models that differ in any one of them give two reports that
 // differ, in the line that names the value.
 #include "tests/unit/simhost/HostTestSupport.hpp"
-#include "simhost/scenario/Scenario.hpp"
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -44,14 +42,6 @@ public:
         opening = o.guid;
         bar = host->PlaceObject("rf_rebar").guid;
         m.layers[2] = SimHost::Layer{"Second", false, false};
-    }
-    std::string ModelSection() const
-    {
-        std::ostringstream out;
-        SimHost::WriteReport(*host, out);
-        const std::string report = out.str();
-        const size_t from = report.find("-- model");
-        return report.substr(from, report.find("-- undo history") - from);
     }
     SimHost::Host& H() { return *host; }
     Element& E(const API_Guid& g) { return *host->model.Find(g); }
