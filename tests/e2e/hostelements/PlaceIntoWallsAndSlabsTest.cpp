@@ -99,6 +99,25 @@ protected:
         unsetenv("VOMDIX_FAIL_CALL");
         return log;
     }
+    // Starts the add-on copy beside the scripted library (see above), opens
+    // its palette and selects a new wall 6 long, with the user's answers for
+    // one layer of rf_mesh clicked on its left side. Answers the wall.
+    API_Guid StartOnAWallWithTheScriptedLibrary()
+    {
+        std::string error;
+        EXPECT_TRUE(host->session.LoadAddOn(host->session.addOnFolder->AddOnPath(), error)) << error;
+        EXPECT_TRUE(host->session.StartAddOn());
+        OpenFromMenu();
+        const API_Guid wall = AddWall(*host, {0, 0}, {6, 0});
+        AnswerOneLayerOn(wall);
+        return wall;
+    }
+    void AnswerOneLayerOn(const API_Guid& wall)
+    {
+        host->user.ChangeSelection({wall});
+        host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 2)}));
+        host->user.pointInputs.Give(Click(3, 0.1));
+    }
     void TearDown() override
     {
         unsetenv("VOMDIX_REPLY_FILE");
@@ -214,14 +233,7 @@ TEST_F(PlaceIntoWallsAndSlabsTest, WallRequestGoesThroughTheLibraryBesideTheAddO
 {
     const std::string log = UseScriptedWallLibrary();
     {
-        std::string error;
-        ASSERT_TRUE(host->session.LoadAddOn(host->session.addOnFolder->AddOnPath(), error)) << error;
-        ASSERT_TRUE(host->session.StartAddOn());
-        OpenFromMenu();
-        const API_Guid wall = AddWall(*host, {0, 0}, {6, 0});
-        host->user.ChangeSelection({wall});
-        host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 2)}));
-        host->user.pointInputs.Give(Click(3, 0.1));
+        StartOnAWallWithTheScriptedLibrary();
         ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
         host->session.UnloadAddOn(true);
     }
@@ -261,14 +273,7 @@ TEST_P(FailedWallLibraryCallTest, GivesNoFace)
     const char* failing = GetParam();
     {
         UseScriptedWallLibrary();
-        std::string error;
-        ASSERT_TRUE(host->session.LoadAddOn(host->session.addOnFolder->AddOnPath(), error)) << error;
-        ASSERT_TRUE(host->session.StartAddOn());
-        OpenFromMenu();
-        const API_Guid wall = AddWall(*host, {0, 0}, {6, 0});
-        host->user.ChangeSelection({wall});
-        host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 2)}));
-        host->user.pointInputs.Give(Click(3, 0.1));
+        const API_Guid wall = StartOnAWallWithTheScriptedLibrary();
         host->recorder.alerts.clear();
         setenv("VOMDIX_FAIL_CALL", failing, 1);
         ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
@@ -279,22 +284,14 @@ TEST_P(FailedWallLibraryCallTest, GivesNoFace)
 
         // Placed with the library answering, then moved while it fails.
         unsetenv("VOMDIX_FAIL_CALL");
-        host->user.ChangeSelection({wall});
-        host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 2)}));
-        host->user.pointInputs.Give(Click(3, 0.1));
+        AnswerOneLayerOn(wall);
         ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
         ASSERT_EQ(Objects(*host).size(), 1u);
         const SimHost::Element placed = *Objects(*host)[0];
         host->recorder.alerts.clear();
         setenv("VOMDIX_FAIL_CALL", failing, 1);
-        SimHost::ElementEdit move;
-        move.move = API_Coord{1, 2};
         std::string why;
-        ASSERT_TRUE(host->user.ChangeElements(
-            move.ActionName(), APINotifyElement_Edit, {wall},
-            [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(move, host->model, e, reason); },
-            why))
-            << why;
+        ASSERT_TRUE(PlacingTest::MoveElement(*host, wall, {1, 2}, why)) << why;
         std::snprintf(told, sizeof told, Message(76).c_str(), 1);
         EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{told});
         ASSERT_EQ(Objects(*host).size(), 1u);
@@ -345,14 +342,8 @@ TEST_F(PlaceIntoWallsAndSlabsTest, FaceRequestsReachBehindTheLayerAsPlacingAndUp
         ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
         placing = requests();
 
-        SimHost::ElementEdit move;
-        move.move = API_Coord{1, 2};
         std::string why;
-        ASSERT_TRUE(host->user.ChangeElements(
-            move.ActionName(), APINotifyElement_Edit, {wall},
-            [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(move, host->model, e, reason); },
-            why))
-            << why;
+        ASSERT_TRUE(PlacingTest::MoveElement(*host, wall, {1, 2}, why)) << why;
         update = requests();
         host->session.UnloadAddOn(true);
     }
