@@ -57,6 +57,17 @@ TEST_F(TwoHosts, WhatTheUserWouldSeeMakesModelsDiffer)
              h.model.currentDatabase = API_Guid{};
          }},
         {"the window shown", [](SimHost::Host& h) { h.model.databaseType = APIWind_DetailID; }},
+        {"user data written", [](SimHost::Host& h) {
+             h.model.Find(h.model.Elements().begin()->guid)->userData = SimHost::ElementUserData{1, 0, {'\x2a'}};
+         }},
+        {"a number parameter on the object", [](SimHost::Host& h) {
+             h.model.Find(h.model.Elements().begin()->guid)->Object().params.push_back(TestParams::Number("bShowSection", 1));
+         }},
+        {"the element moved into a detail drawing", [](SimHost::Host& h) {
+             SimHost::DetailDrawing d{h.model.NewGuid(), 1, u"B1 beam", u""};
+             h.model.databases.details.push_back(d);
+             h.model.Find(h.model.Elements().begin()->guid)->database = d.id;
+         }},
     };
     for (const Case& c : cases) {
         SimHost::Host changed;
