@@ -199,12 +199,19 @@ inline void Count(Counts& counts, Verdict verdict)
     }
 }
 
+// The alerts of a run, one indented line each, for a failing run's message.
+inline std::string AlertLines(const std::vector<std::string>& alerts)
+{
+    std::string lines;
+    for (const std::string& a : alerts)
+        lines += "  alert: " + a + "\n";
+    return lines;
+}
+
 inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, std::string& why)
 {
     const bool told = !run.alerts.empty();
-    std::string alerts;
-    for (const std::string& a : run.alerts)
-        alerts += "  alert: " + a + "\n";
+    const std::string alerts = AlertLines(run.alerts);
     std::string steps;
     for (const std::string& s : run.steps)
         steps += " \"" + s + "\"";
@@ -276,6 +283,14 @@ inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, 
     return Verdict::Broken;
 }
 
+// An error code as the host's record writes it.
+inline std::string CodeText(GSErrCode code)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
+    return hex;
+}
+
 // The first alert that holds one of the texts of string list 130 at `ids`
 // (a count's "%d" cut away: the text after it), or empty.
 inline std::string AlertHolding(const SimHost::Host& host, const std::vector<std::string>& alerts,
@@ -303,9 +318,7 @@ enum class CancelVerdict { AsFaultFree, Back, Other, Broken };
 
 inline CancelVerdict JudgeCancel(const Run& clean, const Run& run, std::string& why)
 {
-    std::string alerts;
-    for (const std::string& a : run.alerts)
-        alerts += "  alert: " + a + "\n";
+    const std::string alerts = AlertLines(run.alerts);
     if (!run.blaming.empty()) {
         why = "the user's cancel shows a message that blames the user: " + run.blaming + "\n";
         return CancelVerdict::Broken;
@@ -396,9 +409,7 @@ inline Counts SweepWithInvariant(const SweepSetup& setup, GSErrCode code)
     for (Int64 n = 1; n <= setup.limit; ++n) {
         const Int64 before = GS::LiveMemoryHandleCount();
         Detail::Run run;
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
-        const std::string label = "call " + std::to_string(n) + " failing with " + hex;
+        const std::string label = "call " + std::to_string(n) + " failing with " + Detail::CodeText(code);
         if (!Detail::Play(setup, n, run, label, code))
             return counts;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << label << ": leaked";
@@ -475,11 +486,10 @@ inline Counts SweepChecked(const char* what, const SweepSetup& setup)
     Counts all;
     for (GSErrCode code : setup.codes) {
         const Counts counts = SweepWithInvariant(setup, code);
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
+        const std::string hex = Detail::CodeText(code);
         EXPECT_GT(counts.runs, 0) << what << ": no call failed with " << hex;
         EXPECT_EQ(counts.broken, 0) << what << ", " << hex;
-        std::printf("[sweep] %s, %s: %s\n", what, hex, counts.Text().c_str());
+        std::printf("[sweep] %s, %s: %s\n", what, hex.c_str(), counts.Text().c_str());
         std::fflush(stdout);
         std::string key = "sweep";
         for (const char* c = what; *c != 0; ++c)
