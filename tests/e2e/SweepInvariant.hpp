@@ -8,7 +8,11 @@
 // tell the user no more than once. A run that left the model as it was,
 // where the fault-free run changed it, must have told the user: a command
 // that does nothing and says nothing hides its failure. Models are
-// compared as ModelText gives them.
+// compared as ModelText gives them. The undo steps go with the model: a
+// run as the fault-free one made the same steps, a run back at the model
+// before made none. No run blames its failed call on the user's selection,
+// data or library, and none that changed the model says it was left as it
+// was. Each sweep is played once per error code of the failing call.
 //
 // Keeping reinforcement in step is the one exception to all or nothing:
 // the user's own change stands whatever the add-on does with it, and each
@@ -48,8 +52,38 @@ struct SweepSetup {
     // the whole model one or the other (see above).
     bool eachElement = false;
     Int64 limit = 1000;
-    GSErrCode code = static_cast<GSErrCode>(0x81060310);
+    // The codes the failing call answers with, each swept in turn: the
+    // host refusing the call and its general error. Codes with a meaning of
+    // their own (nothing selected, not found, cancelled) are not failures.
+    std::vector<GSErrCode> codes = {APIERR_REFUSEDCMD, APIERR_GENERAL};
+    // Messages of string list 130 that no run with a failing call may show
+    // (BlamingMessages for a command whose fault-free run has none of their
+    // causes).
+    std::vector<Int16> blaming;
+    // Whether SweepChecked also cancels the command's progress windows at
+    // each of their cancel checks in turn (CancelSweep).
+    bool cancels = false;
 };
+
+// Messages of string list 130 that name a cause in the user's selection,
+// data, settings or library. Where a sweep's fault-free run has none of
+// these causes, a run that shows one blames a failed host call on the
+// user; the message that the command could not be completed is the true one.
+inline const std::vector<Int16>& BlamingMessages()
+{
+    static const std::vector<Int16> ids = {2,  3,  4,  8,  9,  10, 12, 13, 17, 18, 19, 20, 21, 27, 28, 31, 32,
+                                           33, 34, 35, 36, 37, 41, 42, 49, 50, 51, 53, 54, 55, 56, 57, 62, 63,
+                                           64, 65, 66, 67, 69, 70, 72};
+    return ids;
+}
+
+// Messages of string list 130 that say the model was left as it was (the
+// text after a count): a run that changed the model must not show them.
+inline const std::vector<Int16>& LeftAsItWasMessages()
+{
+    static const std::vector<Int16> ids = {74, 81};
+    return ids;
+}
 
 struct Counts {
     Int64 runs = 0;          // runs with a call failing
@@ -139,6 +173,10 @@ struct Run {
     std::vector<std::string> alerts;  // during the command
     bool failed = false;
     std::string failedCall;  // the host's record of the call made to fail
+    std::vector<std::string> steps;  // the undo steps the command made, by name
+    std::string blaming;             // an alert that blames the user (BlamingMessages), if any
+    bool saysLeftAsItWas = false;    // an alert says the model was left as it was
+    Int32 cancelChecks = 0;          // the progress windows' cancel checks the command made
 };
 
 // What one run with a failing call left, against the fault-free run.
@@ -161,14 +199,37 @@ inline void Count(Counts& counts, Verdict verdict)
     }
 }
 
+// The alerts of a run, one indented line each, for a failing run's message.
+inline std::string AlertLines(const std::vector<std::string>& alerts)
+{
+    std::string lines;
+    for (const std::string& a : alerts)
+        lines += "  alert: " + a + "\n";
+    return lines;
+}
+
 inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, std::string& why)
 {
     const bool told = !run.alerts.empty();
-    std::string alerts;
-    for (const std::string& a : run.alerts)
-        alerts += "  alert: " + a + "\n";
-    if (run.after == clean.after)
+    const std::string alerts = AlertLines(run.alerts);
+    std::string steps;
+    for (const std::string& s : run.steps)
+        steps += " \"" + s + "\"";
+    if (!run.blaming.empty()) {
+        why = "a failed host call is blamed on the user: " + run.blaming + "\n";
+        return Verdict::Broken;
+    }
+    if (run.after == clean.after) {
+        if (run.steps != clean.steps) {
+            why = "the model is as the fault-free run left it, but the undo steps are not:" + steps + "\n";
+            return Verdict::Broken;
+        }
+        if (run.saysLeftAsItWas && run.after != run.before) {
+            why = "the command changed the model, yet the user reads that it was left as it was\n" + alerts;
+            return Verdict::Broken;
+        }
         return Verdict::AsFaultFree;
+    }
     if (ShowsDone(run.alerts, 0, setup.doneTexts)) {
         why = "the model differs from the fault-free run, yet the done message shows\n" + alerts +
               FirstDifference(clean.after, run.after);
@@ -180,6 +241,10 @@ inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, 
         return Verdict::Broken;
     }
     if (run.after == run.before) {
+        if (!run.steps.empty() && !(clean.after == clean.before && run.steps == clean.steps)) {
+            why = "the model was left as it was, yet an undo step was made:" + steps + "\n" + alerts;
+            return Verdict::Broken;
+        }
         if (told)
             return Verdict::BackTold;
         // A command that would have changed the model and did nothing must
@@ -203,6 +268,10 @@ inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, 
                   FirstDifference(clean.after, run.after);
             return Verdict::Broken;
         }
+        if (run.steps != clean.steps) {
+            why = "the undo steps are not the fault-free run's:" + steps + "\n";
+            return Verdict::Broken;
+        }
         return Verdict::MixedTold;
     }
     // A message does not make a half-done command whole: the model must
@@ -214,7 +283,72 @@ inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, 
     return Verdict::Broken;
 }
 
-inline bool Play(const SweepSetup& setup, Int64 failAt, Run& run, const std::string& label)
+// An error code as the host's record writes it.
+inline std::string CodeText(GSErrCode code)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
+    return hex;
+}
+
+// The first alert that holds one of the texts of string list 130 at `ids`
+// (a count's "%d" cut away: the text after it), or empty.
+inline std::string AlertHolding(const SimHost::Host& host, const std::vector<std::string>& alerts,
+                                const std::vector<Int16>& ids)
+{
+    for (Int16 id : ids) {
+        std::string text = host.session.AddOnString(130, id);
+        const size_t count = text.find("%d");
+        if (count != std::string::npos)
+            text = text.substr(count + 2);
+        for (const std::string& alert : alerts)
+            if (!text.empty() && alert.find(text) != std::string::npos)
+                return alert;
+    }
+    return {};
+}
+
+// What a run that the user cancelled left. The user's own cancel is no
+// failure: the command stops without blaming anyone, says at most one
+// thing, and leaves the model as it was with no undo step, or finishes as
+// the fault-free run; a cancel while the edit list fills offers the
+// entries gathered so far, so the scripted choice may edit another
+// element (Other).
+enum class CancelVerdict { AsFaultFree, Back, Other, Broken };
+
+inline CancelVerdict JudgeCancel(const Run& clean, const Run& run, std::string& why)
+{
+    const std::string alerts = AlertLines(run.alerts);
+    if (!run.blaming.empty()) {
+        why = "the user's cancel shows a message that blames the user: " + run.blaming + "\n";
+        return CancelVerdict::Broken;
+    }
+    if (run.alerts.size() > 1) {
+        why = "the user was told " + std::to_string(run.alerts.size()) + " times\n" + alerts;
+        return CancelVerdict::Broken;
+    }
+    if (run.after == clean.after && run.steps == clean.steps)
+        return CancelVerdict::AsFaultFree;
+    if (run.after == run.before) {
+        if (!run.steps.empty()) {
+            why = "the model was left as it was, yet an undo step was made\n";
+            return CancelVerdict::Broken;
+        }
+        return CancelVerdict::Back;
+    }
+    if (run.saysLeftAsItWas) {
+        why = "the command changed the model, yet the user reads that it was left as it was\n" + alerts;
+        return CancelVerdict::Broken;
+    }
+    return CancelVerdict::Other;
+}
+
+// One run in a fresh host: the failAt-th failable call of the command
+// failing with `code`, or (cancelAt above 0) the user cancelling the
+// progress window at the command's cancelAt-th cancel check; neither when
+// both are 0. `failed` says whether the failure or the cancel happened.
+inline bool Play(const SweepSetup& setup, Int64 failAt, Run& run, const std::string& label,
+                 GSErrCode code = APIERR_REFUSEDCMD, Int32 cancelAt = 0)
 {
     SimHost::Host host;
     std::string error;
@@ -226,14 +360,26 @@ inline bool Play(const SweepSetup& setup, Int64 failAt, Run& run, const std::str
     const std::set<std::string> known = KnownGuids(host);
     run.before = ModelText(host, &known);
     const std::vector<std::string> alertsBefore = AlertsSeen(host, setup.questions);
+    const size_t stepsBefore = host.undo.steps.size();
     if (failAt > 0)
-        host.faultPlan.FailNthCall(failAt, setup.code);
+        host.faultPlan.FailNthCall(failAt, code);
+    if (cancelAt > 0)
+        host.user.cancelAtCheck = host.recorder.cancelChecks + cancelAt;
+    const Int32 checksBefore = host.recorder.cancelChecks;
     setup.command(host);
+    run.cancelChecks = host.recorder.cancelChecks - checksBefore;
     run.after = ModelText(host, &known);
     const std::vector<std::string> alertsAfter = AlertsSeen(host, setup.questions);
     run.alerts.assign(alertsAfter.begin() + static_cast<std::ptrdiff_t>(std::min(alertsBefore.size(), alertsAfter.size())),
                       alertsAfter.end());
+    for (size_t i = stepsBefore; i < host.undo.steps.size(); ++i)
+        run.steps.push_back(host.undo.steps[i].name);
+    run.blaming = AlertHolding(host, run.alerts, setup.blaming);
+    run.saysLeftAsItWas = !AlertHolding(host, run.alerts, LeftAsItWasMessages()).empty();
     run.failed = failAt > 0 && host.faultPlan.NthCallFailed();
+    if (cancelAt > 0)
+        for (const SimHost::ProgressWindow& w : host.recorder.progressWindows)
+            run.failed = run.failed || w.cancelled;
     for (const std::string& event : host.recorder.events)
         if (event.rfind("injected failure of ", 0) == 0)
             run.failedCall = event;
@@ -248,7 +394,7 @@ inline bool Play(const SweepSetup& setup, Int64 failAt, Run& run, const std::str
 // makes with that call failing (from the first call after `prepare`), each
 // run in a fresh host, and checks every run against the invariant, for
 // leaks and for add-on faults. Answers the counts, for the sweep's report.
-inline Counts SweepWithInvariant(const SweepSetup& setup)
+inline Counts SweepWithInvariant(const SweepSetup& setup, GSErrCode code)
 {
     Counts counts;
     Detail::Run clean;
@@ -258,12 +404,13 @@ inline Counts SweepWithInvariant(const SweepSetup& setup)
     EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "the fault-free run leaked";
     EXPECT_TRUE(clean.before != clean.after || !setup.doneTexts.empty())
         << "the fault-free run changed nothing; the sweep would prove nothing";
+    EXPECT_EQ(clean.blaming, "") << "the fault-free run blames the user; the sweep's set-up is wrong";
 
     for (Int64 n = 1; n <= setup.limit; ++n) {
         const Int64 before = GS::LiveMemoryHandleCount();
         Detail::Run run;
-        const std::string label = "call " + std::to_string(n) + " failing";
-        if (!Detail::Play(setup, n, run, label))
+        const std::string label = "call " + std::to_string(n) + " failing with " + Detail::CodeText(code);
+        if (!Detail::Play(setup, n, run, label, code))
             return counts;
         EXPECT_EQ(GS::LiveMemoryHandleCount(), before) << label << ": leaked";
         if (!run.failed)
@@ -279,23 +426,89 @@ inline Counts SweepWithInvariant(const SweepSetup& setup)
     return counts;
 }
 
-// Plays the sweep with the invariant (fault-free result, or the model as
-// before, or a message; never the done message over another result) and
-// prints its counts for the sweep report, one line per command.
-inline Counts SweepChecked(const char* what, const SweepSetup& setup)
+// Plays the command once with the user cancelling its progress window at
+// each of the cancel checks the fault-free run makes, in turn, each run in
+// a fresh host, held to JudgeCancel, for leaks and for add-on faults.
+// Prints and answers the counts: runs, as the fault-free run, back as it
+// was, another outcome, broken.
+struct CancelCounts {
+    Int64 runs = 0, asFaultFree = 0, back = 0, backTold = 0, other = 0, broken = 0;
+    std::string Text() const
+    {
+        return std::to_string(runs) + " cancels: " + std::to_string(asFaultFree) + " as fault-free, " +
+               std::to_string(back) + " back to before (" + std::to_string(backTold) + " of them told), " +
+               std::to_string(other) + " another choice, " +
+               std::to_string(broken) + " broken";
+    }
+};
+
+inline CancelCounts CancelSweep(const char* what, const SweepSetup& setup)
 {
-    const Counts counts = SweepWithInvariant(setup);
-    EXPECT_GT(counts.runs, 0) << what << ": no call failed";
-    EXPECT_EQ(counts.broken, 0) << what;
-    std::printf("[sweep] %s: %s\n", what, counts.Text().c_str());
+    CancelCounts counts;
+    Detail::Run clean;
+    if (!Detail::Play(setup, 0, clean, "fault-free run"))
+        return counts;
+    for (Int32 k = 1; k <= clean.cancelChecks; ++k) {
+        const Int64 handles = GS::LiveMemoryHandleCount();
+        Detail::Run run;
+        const std::string label = "cancel at check " + std::to_string(k);
+        if (!Detail::Play(setup, 0, run, label, APIERR_REFUSEDCMD, k))
+            return counts;
+        EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << what << ", " << label << ": leaked";
+        if (!run.failed)
+            continue;
+        ++counts.runs;
+        std::string why;
+        switch (Detail::JudgeCancel(clean, run, why)) {
+        case Detail::CancelVerdict::AsFaultFree: ++counts.asFaultFree; break;
+        case Detail::CancelVerdict::Back:
+            ++counts.back;
+            counts.backTold += run.alerts.empty() ? 0 : 1;
+            break;
+        case Detail::CancelVerdict::Other: ++counts.other; break;
+        case Detail::CancelVerdict::Broken:
+            ++counts.broken;
+            ADD_FAILURE() << what << ", " << label << ": " << why;
+            break;
+        }
+    }
+    std::printf("[sweep] %s, cancel: %s\n", what, counts.Text().c_str());
     std::fflush(stdout);
-    std::string key = "sweep";
-    for (const char* c = what; *c != 0; ++c)
-        key += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    ::testing::Test::RecordProperty(key, counts.Text());
     return counts;
 }
 
+// Plays the sweep with the invariant (fault-free result, or the model as
+// before, or a message; never the done message over another result) once
+// for each of the setup's codes and prints its counts for the sweep
+// report, one line per command and code. Answers the counts of all codes.
+inline Counts SweepChecked(const char* what, const SweepSetup& setup)
+{
+    Counts all;
+    for (GSErrCode code : setup.codes) {
+        const Counts counts = SweepWithInvariant(setup, code);
+        const std::string hex = Detail::CodeText(code);
+        EXPECT_GT(counts.runs, 0) << what << ": no call failed with " << hex;
+        EXPECT_EQ(counts.broken, 0) << what << ", " << hex;
+        std::printf("[sweep] %s, %s: %s\n", what, hex.c_str(), counts.Text().c_str());
+        std::fflush(stdout);
+        std::string key = "sweep";
+        for (const char* c = what; *c != 0; ++c)
+            key += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        ::testing::Test::RecordProperty(key + "_" + hex, counts.Text());
+        all.runs += counts.runs;
+        all.asFaultFree += counts.asFaultFree;
+        all.backTold += counts.backTold;
+        all.backSilent += counts.backSilent;
+        all.mixedTold += counts.mixedTold;
+        all.broken += counts.broken;
+    }
+    if (setup.cancels)
+        CancelSweep(what, setup);
+    return all;
+}
+
+// A sweep of a command whose fault-free run has none of the causes of
+// BlamingMessages: no run may show one.
 inline Counts SweepChecked(const char* what, std::function<void(SimHost::Host&)> prepare,
                            std::function<void(SimHost::Host&)> command, Int64 limit,
                            std::vector<std::string> doneTexts = {})
@@ -305,6 +518,8 @@ inline Counts SweepChecked(const char* what, std::function<void(SimHost::Host&)>
     setup.command = std::move(command);
     setup.limit = limit;
     setup.doneTexts = std::move(doneTexts);
+    setup.blaming = BlamingMessages();
+    setup.cancels = true;
     return SweepChecked(what, setup);
 }
 

@@ -57,6 +57,17 @@ TEST_F(TwoHosts, WhatTheUserWouldSeeMakesModelsDiffer)
              h.model.currentDatabase = API_Guid{};
          }},
         {"the window shown", [](SimHost::Host& h) { h.model.databaseType = APIWind_DetailID; }},
+        {"user data written", [](SimHost::Host& h) {
+             h.model.Find(h.model.Elements().begin()->guid)->userData = SimHost::ElementUserData{1, 0, {'\x2a'}};
+         }},
+        {"a number parameter on the object", [](SimHost::Host& h) {
+             h.model.Find(h.model.Elements().begin()->guid)->Object().params.push_back(TestParams::Number("bShowSection", 1));
+         }},
+        {"the element moved into a detail drawing", [](SimHost::Host& h) {
+             SimHost::DetailDrawing d{h.model.NewGuid(), 1, u"B1 beam", u""};
+             h.model.databases.details.push_back(d);
+             h.model.Find(h.model.Elements().begin()->guid)->database = d.id;
+         }},
     };
     for (const Case& c : cases) {
         SimHost::Host changed;
@@ -125,11 +136,44 @@ TEST(Judge, BackToBeforeSilentlyBreaksWhereTheFaultFreeRunChangedTheModel)
     SweepInvariant::SweepSetup setup;
     setup.doneTexts = {"Done."};
     for (const Case& c : cases) {
-        const SweepInvariant::Detail::Run clean{before, c.cleanAfter, {}, false, ""};
-        const SweepInvariant::Detail::Run run{before, c.after, c.alerts, true, "injected failure of X"};
+        const SweepInvariant::Detail::Run clean{before, c.cleanAfter, {}, false, "", {}, "", false};
+        const SweepInvariant::Detail::Run run{before, c.after, c.alerts, true, "injected failure of X", {}, "", false};
         std::string why;
         EXPECT_EQ(SweepInvariant::Detail::Judge(setup, clean, run, why), c.verdict) << c.what << "\n" << why;
         EXPECT_EQ(why.empty(), c.verdict != Verdict::Broken) << c.what;
+    }
+}
+
+// The undo steps go with the model, a failed call is never blamed on the
+// user, and a changed model is never said to be as it was.
+TEST(Judge, UndoStepsBlameAndFalseNewsBreakTheInvariant)
+{
+    using SweepInvariant::Detail::Verdict;
+    const std::string before = "element A\n  at 1\n", changed = "element A\n  at 2\n";
+    const std::vector<std::string> step = {"Create Beam"}, none;
+    const std::vector<std::string> told = {"The command could not be completed."};
+    struct Case {
+        const char* what;
+        std::string after;
+        std::vector<std::string> steps;
+        std::string blaming;
+        bool saysLeftAsItWas;
+        Verdict verdict;
+    } cases[] = {
+        {"as fault-free with its step", changed, step, "", false, Verdict::AsFaultFree},
+        {"as fault-free without the step", changed, none, "", false, Verdict::Broken},
+        {"as fault-free, said to be as it was", changed, step, "", true, Verdict::Broken},
+        {"back, told, no step", before, none, "", true, Verdict::BackTold},
+        {"back, told, yet a step", before, step, "", true, Verdict::Broken},
+        {"back, the selection blamed", before, none, "Select a minimum of 4 rebars and one stirrup!", false,
+         Verdict::Broken},
+    };
+    SweepInvariant::SweepSetup setup;
+    for (const Case& c : cases) {
+        const SweepInvariant::Detail::Run clean{before, changed, {}, false, "", step, "", false};
+        const SweepInvariant::Detail::Run run{before, c.after, told, true, "injected failure of X", c.steps, c.blaming, c.saysLeftAsItWas};
+        std::string why;
+        EXPECT_EQ(SweepInvariant::Detail::Judge(setup, clean, run, why), c.verdict) << c.what << "\n" << why;
     }
 }
 

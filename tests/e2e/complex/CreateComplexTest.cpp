@@ -3,8 +3,8 @@
 // point while the kind's outline follows the cursor, and then the list's.
 // What the run leaves: the renumbered bars, the complex object, its detail
 // drawing with linked copies, the list, the undo steps; and fault sweeps
-// over a beam and a column, each with and without its list, and over a
-// crowning.
+// over a beam, a column and a crowning, each with and without its list
+// (a crowning's is never made).
 #include "tests/e2e/palette/PaletteFixture.hpp"
 #include "tests/e2e/SweepInvariant.hpp"
 #include "tests/e2e/ModelText.hpp"
@@ -467,7 +467,9 @@ void PrepareColumn(SimHost::Host& host, bool withList)
         host.user.pointInputs.Give({{}, false, {8, 4, 0}});
 }
 
-void PrepareCrowning(SimHost::Host& host)
+// Two vertical rebars and a horizontal stirrup; "With Cutting List" as
+// given, which a crowning never follows.
+void PrepareCrowning(SimHost::Host& host, bool withList)
 {
     StartWithPalette(host);
     std::vector<API_Guid> sel;
@@ -475,7 +477,7 @@ void PrepareCrowning(SimHost::Host& host)
         sel.push_back(host.PlaceObject("rf_rebar", {Number("iPosition", 2)}).guid);
     sel.push_back(host.PlaceObject("rf_stirrup", StirrupParams(1)).guid);
     host.user.ChangeSelection(sel);
-    host.user.dialogAnswers.push_back(IdAnswer("K1", 1, true));
+    host.user.dialogAnswers.push_back(IdAnswer("K1", 1, withList));
     host.user.pointInputs.Give({{}, false, {1, 2, 0}});
 }
 
@@ -512,9 +514,12 @@ TEST(CreateComplexSweepTest, ColumnWithAndWithoutList)
                  [](SimHost::Host& host) { ChooseAndCheck(host, Column); }, 3000);
 }
 
-TEST(CreateComplexSweepTest, Crowning)
+TEST(CreateComplexSweepTest, CrowningWithAndWithoutList)
 {
-    SweepChecked("create, crowning", PrepareCrowning, [](SimHost::Host& host) { ChooseAndCheck(host, Crowning); }, 3000);
+    SweepChecked("create, crowning with list", [](SimHost::Host& host) { PrepareCrowning(host, true); },
+                 [](SimHost::Host& host) { ChooseAndCheck(host, Crowning); }, 3000);
+    SweepChecked("create, crowning without list", [](SimHost::Host& host) { PrepareCrowning(host, false); },
+                 [](SimHost::Host& host) { ChooseAndCheck(host, Crowning); }, 3000);
 }
 
 }  // namespace

@@ -509,6 +509,7 @@ TEST(CuttingListSweepTest, Export)
         ::unlink(path.c_str());
     };
     setup.limit = 400;
+    setup.blaming = SweepInvariant::BlamingMessages();
     SweepChecked("Export", setup);
     std::system(("rm -rf '" + folder + "'").c_str());
 }
