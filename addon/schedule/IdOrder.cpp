@@ -47,19 +47,78 @@ bool IsAscii(const std::string& s, size_t length)
     return true;
 }
 
-// The first `length` bytes of an ID as the text its order goes by: its
-// letters as UTF-8, ASCII letters in lower case. An ID is kept in the
-// host's code page, or as UTF-8 behind a mark when the code page lacks one
-// of its letters; either way the order follows the letters themselves
-// (UTF-8 bytes sort as their characters do), so that the mark sorts
-// nowhere, and the two hosts, whose code pages differ, sort alike. An ASCII
-// ID is its own text in lower case.
+// Base letters of U+00C0 to U+017F (Latin-1's letters and Latin
+// Extended-A, every letter of code pages 1250 and 1252), ' ' for the two
+// signs among them (multiplication and division).
+const char BaseLetters[] =
+    "aaaaaaaceeeeiiiidnooooo ouuuuyts"  // U+00C0
+    "aaaaaaaceeeeiiiidnooooo ouuuuyty"  // U+00E0
+    "aaaaaaccccccccddddeeeeeeeeeegggg"  // U+0100
+    "gggghhhhiiiiiiiiiiiijjkkklllllll"  // U+0120
+    "lllnnnnnnnnnoooooooorrrrrrssssss"  // U+0140
+    "ssttttttuuuuuuuuuuuuwwyyyzzzzzzs"; // U+0160
+static_assert(sizeof(BaseLetters) == 0x180 - 0xC0 + 1, "one base letter per code point");
+
+// The small letter of a capital of U+00C0 to U+017F, or the letter itself.
+unsigned LowerLatin(unsigned code)
+{
+    if (code >= 0xC0 && code <= 0xDE && code != 0xD7)
+        return code + 0x20;
+    if (code == 0x178)
+        return 0xFF;  // Ÿ
+    const bool evenCapitals = (code >= 0x100 && code <= 0x137) || (code >= 0x14A && code <= 0x177);
+    const bool oddCapitals = (code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E);
+    if ((evenCapitals && code % 2 == 0) || (oddCapitals && code % 2 == 1))
+        return code + 1;
+    return code;
+}
+
+// Appends the order text of one UTF-8 text: ASCII letters in lower case; a
+// letter with a mark as its base letter, then 0x7F and the small letter,
+// so that it sorts after every text of its base letter and before the next
+// letter (Č after C, before D) and letters of one base apart; anything else
+// as its UTF-8 bytes, after every letter.
+void AppendOrderText(const std::string& utf8, std::string& out)
+{
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += LowerAscii(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        const std::string letter = utf8.substr(i, length);
+        i += length;
+        const unsigned code =
+            letter.size() == 2 ? ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(letter[1]) & 0x3Fu) : 0;
+        if (code < 0xC0 || code >= 0x180 || BaseLetters[code - 0xC0] == ' ') {
+            out += letter;
+            continue;
+        }
+        out += BaseLetters[code - 0xC0];
+        out += '\x7F';
+        const unsigned lower = LowerLatin(code);
+        out += static_cast<char>(0xC0 | (lower >> 6));
+        out += static_cast<char>(0x80 | (lower & 0x3F));
+    }
+}
+
+// The first `length` bytes of an ID as the text its order goes by. An ID is
+// kept in the host's code page, or as UTF-8 behind a mark when the code
+// page lacks one of its letters; either way the order follows the letters
+// themselves, so that the mark sorts nowhere, and the two hosts, whose code
+// pages differ, sort alike. An ASCII ID is its own text in lower case.
 std::string OrderText(const std::string& s, size_t length)
 {
-    std::string out = IsAscii(s, length) ? std::string(s, 0, length)
-                                         : HostText::FromText(s.substr(0, length), std::string::npos).ToUtf8();
-    for (char& c : out)
-        c = LowerAscii(c);
+    std::string out;
+    if (IsAscii(s, length)) {
+        out.assign(s, 0, length);
+        for (char& c : out)
+            c = LowerAscii(c);
+        return out;
+    }
+    AppendOrderText(HostText::FromText(s.substr(0, length), std::string::npos).ToUtf8(), out);
     return out;
 }
 

@@ -7,9 +7,9 @@
 
 // Order of two group IDs: greater than 0 when a goes after b. IDs that both
 // end in digits after the same prefix (letter case included) go by the value
-// of those digits, of any length; all others by their letters (Unicode
-// order, whichever way the ID is kept as 8-bit text), ASCII letters without
-// case. Not a consistent order over every set of IDs:
+// of those digits, of any length; all others by their letters, whichever
+// way the ID is kept as 8-bit text: ASCII letters without case, a letter
+// with a mark right after its base letter (C, Č, D; O, Ø, P). Not a consistent order over every set of IDs:
 // "a9" < "a10" < "a1b" < "a9".
 int CompareIds(const std::string& a, const std::string& b);
 

@@ -307,7 +307,7 @@ TEST_F(CuttingListTest, IdsWithLettersOutsideTheCodePageSortByTheirLetters)
     std::vector<std::string> order;
     for (size_t r = 0; r < strings->texts.size(); r += 2)
         order.push_back(GS::UniString(strings->texts[r].c_str()).ToUtf8());
-    EXPECT_EQ(order, (std::vector<std::string>{"A1", "A\u00D81", "A\u010C1", "B1", "Z1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"A1", "A\u010C1", "A\u00D81", "B1", "Z1"}));
 }
 
 TEST_F(CuttingListTest, LockedLayerAnsweredYesIsLockedAgain)

@@ -59,11 +59,17 @@ TEST_P(MarkedIdsTest, OrderByTheLetters)
     const Case cases[] = {
         {u"A1", u"AČ1", -1},           // A1 < AČ1: '1' before any letter
         {u"AČ1", u"B1", -1},           // AČ1 < B1
-        {u"AØ1", u"AČ1", -1},     // Ø (U+00D8) before Č (U+010C)
+        {u"AČ1", u"AØ1", -1},     // Č goes with C, Ø with O
+        {u"AČ1", u"AD1", -1},     // Č before D
+        {u"AČ1", u"ACZ", 1},      // after every C
+        {u"AØ1", u"AP1", -1},
+        {u"Ć", u"Č", -1},         // letters of one base apart: by the letters
+        {u"AŠ", u"aš", 0},        // without case, as ASCII letters
+        {u"Ÿ", u"ÿ", 0},
         {u"AØ1", u"B1", -1},
         {u"Z1", u"AČ1", 1},
         {u"Č", u"C", 1},               // Č after C
-        {u"Č", u"D", 1},               // and after every ASCII letter
+        {u"Č", u"D", -1},              // and before the next letter
         {u"AČ2", u"AČ10", -1},    // the same prefix: by value
         {u"aČ1", u"AČ1", 0},      // ASCII letters without case
         {u"AČ1", u"AČ01", 0},     // equal values
@@ -107,7 +113,7 @@ TEST_P(MarkedIdsTest, SortLeavesTheBubbleOrder)
             sorted.push_back(ids[static_cast<size_t>(i)]);
         EXPECT_EQ(sorted, bubble);
         if (&texts == &cases[0]) {
-            EXPECT_EQ(sorted, (std::vector<std::string>{Id(u"A1"), Id(u"A\u00D81"), Id(u"A\u010C1"), Id(u"B1"), Id(u"Z1")}));
+            EXPECT_EQ(sorted, (std::vector<std::string>{Id(u"A1"), Id(u"A\u010C1"), Id(u"A\u00D81"), Id(u"B1"), Id(u"Z1")}));
         }
     }
 }
