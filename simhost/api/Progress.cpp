@@ -57,8 +57,12 @@ GSErrCode RequestHandlers::CANC()
     ProgressWindow* w = host.recorder.OpenProgressWindow("CANC");
     if (w == nullptr)
         return 0;
-    if (host.user.cancelAtCheck > 0 && checks >= host.user.cancelAtCheck)
+    // The user clicks Cancel once: that window stays cancelled, a window
+    // opened later is not.
+    if (host.user.cancelAtCheck > 0 && checks >= host.user.cancelAtCheck) {
         w->cancelled = true;
+        host.user.cancelAtCheck = 0;
+    }
     return w->cancelled ? 1 : 0;
 }
 

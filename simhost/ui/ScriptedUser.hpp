@@ -30,7 +30,8 @@ public:
     explicit ScriptedUser(Host& host) : host(host) {}
 
     // The n-th 'CANC' of a run answers "cancelled" (0: never), and every
-    // later one in the same window too.
+    // later one in the same window too; the cancel is then spent, so a
+    // window opened later runs on.
     Int32 cancelAtCheck = 0;
 
     // The answers to the object settings dialogs to come, in order; when

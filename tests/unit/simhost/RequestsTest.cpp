@@ -101,6 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Planned failures reach only calls the slot list marks as able to fail;
 // the others neither fail nor use up the plan.
+// The user's one cancel ends the window it falls in and no later one.
+TEST(ProgressTest, ACancelEndsItsOwnWindowOnly)
+{
+    Fixture f;
+    const Int16 phases = 1;
+    auto checks = [&f] {
+        std::string answers;
+        for (int i = 0; i < 3; ++i)
+            answers += f.Interface("CANC") != 0 ? 'c' : '-';
+        return answers;
+    };
+    f.host.user.cancelAtCheck = 2;
+    ASSERT_EQ(f.Interface("IPWD", const_cast<char*>("first"), const_cast<Int16*>(&phases)), NoError);
+    EXPECT_EQ(checks(), "-cc");
+    ASSERT_EQ(f.Interface("CPWD"), NoError);
+    ASSERT_EQ(f.Interface("IPWD", const_cast<char*>("second"), const_cast<Int16*>(&phases)), NoError);
+    EXPECT_EQ(checks(), "---");
+    ASSERT_EQ(f.Interface("CPWD"), NoError);
+}
+
 TEST(FaultPlanTest, CallsThatCannotFailAreLeftAlone)
 {
     Int64 handles = GS::LiveMemoryHandleCount();
