@@ -237,17 +237,22 @@ void ReinforceSelectedElements(API_ElemTypeID elemType, const std::function<void
     }
     GS::Array<API_Guid> elements;
     for (UInt32 i = 0; i < items.GetSize(); ++i) {
-        // An item whose type the host cannot tell is not of the command's
-        // type.
+        // An item whose type or record the host cannot give says nothing
+        // of the selection: the command could not be completed.
         API_ElemTypeID type = API_ZombieElemID;
-        ElementTypeOf(items[i], type);
+        const GSErrCode typeErr = ElementTypeOf(items[i], type);
+        if (typeErr != NoError) {
+            TellNotCompleted(typeErr);
+            return;
+        }
         if (type != elemType) {
             Report(SelectMessageOf(elemType));
             return;
         }
         API_Element element;
-        if (ReadElement(items[i].guid, element) != NoError) {
-            Report(ResStr::Messages::ElementNotEditable);
+        const GSErrCode readErr = ReadElement(items[i].guid, element);
+        if (readErr != NoError) {
+            TellNotCompleted(readErr);
             return;
         }
         if (elemType == API_WallID && !WallPlaneIsVertical(element.wall)) {

@@ -334,8 +334,9 @@ void UpdateLinkedReinforcement(const API_Guid& hostElement)
     } else if (type == API_RoofID) {
         PreparePlaneRoofUpdate(host, planeRoof);
     } else if (type == API_WallID) {
+        // The sides go to the objects' steps; the picks' rubber-line
+        // state is no business of an update and stays empty.
         sides = ReadWallSides(hostElement, e.wall);
-        WallSideCorners() = sides;
     }
     if (hostWatch.Seen()) {
         TellNotKeptInStep(all);

@@ -54,6 +54,20 @@ void SetError(std::string* error, const char* text)
         *error = text;
 }
 
+// Whether every coefficient of every component of a progressive stream
+// came in whole: the library marks one that no scan reached with -1, one
+// still missing low bits with their count.
+bool EveryCoefficientWhole(const jpeg_decompress_struct& info)
+{
+    if (info.coef_bits == nullptr)
+        return false;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
 // Nothing with a destructor may live between setjmp and a longjmp, so the
 // decoding works in plain C storage held by this small frame.
 struct DecodeFrame {
@@ -103,6 +117,14 @@ bool DecodeInto(DecodeFrame& frame, const std::uint8_t* data, std::size_t size, 
             SetError(error, "picture cut short");
             return false;
         }
+    }
+    // A progressive stream cut between two scans and closed with an end
+    // marker decodes without a warning, from the scans it has: a blurred or
+    // grey picture. Every coefficient of every component must have had all
+    // its bits.
+    if (frame.info.progressive_mode && !EveryCoefficientWhole(frame.info)) {
+        SetError(error, "picture cut short");
+        return false;
     }
     jpeg_finish_decompress(&frame.info);
     return true;

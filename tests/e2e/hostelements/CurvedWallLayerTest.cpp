@@ -208,14 +208,8 @@ TEST_F(CurvedWallLayerTest, LayerLiesOnTheClickedFaceWhenPlacedAndAfterTheWallMo
         ASSERT_EQ(host->undo.steps.size(), ++steps);
         ExpectOnClickedFace(wall, c);
 
-        SimHost::ElementEdit move;
-        move.move = API_Coord{1.5, -2.0};
         std::string why;
-        ASSERT_TRUE(host->user.ChangeElements(
-            move.ActionName(), APINotifyElement_Edit, {wall},
-            [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(move, host->model, e, reason); },
-            why))
-            << why;
+        ASSERT_TRUE(PlacingTest::MoveElement(*host, wall, {1.5, -2.0}, why)) << why;
         ASSERT_EQ(host->undo.steps.size(), ++steps);
         EXPECT_NEAR(Record(wall).begC.x, 1.5, 1e-12);
         ExpectOnClickedFace(wall, c);

@@ -80,6 +80,51 @@ protected:
         host->recorder.alerts.clear();
     }
     std::string Message(Int16 index) const { return host->session.AddOnString(130, index); }
+    // The add-on runs as a copy with the scripted wall-geometry library
+    // beside it, which answers a face 2 long and 1 high along the wall from
+    // its begin and logs each request (twice: length, then text) to the
+    // file answered.
+    std::string UseScriptedWallLibrary()
+    {
+        host->session.addOnFolder = std::make_unique<SimHost::AddOnFolder>(ADDON_PATH, true);
+        const std::string folder = host->session.addOnFolder->Folder();
+        std::filesystem::copy_file(VOMDIX_SCRIPTED_PATH, folder + "/libVOMDIX.so");
+        const std::string reply = folder + "/reply.json";
+        const std::string log = folder + "/requests.log";
+        std::ofstream(reply) << "{\"polygons\":[{\"loops\":[[{\"x\":0,\"z\":0},{\"x\":-2,\"z\":0},{\"x\":-2,\"z\":1},"
+                                "{\"x\":0,\"z\":1},{\"x\":0,\"z\":0}]],\"outerIndex\":0}]}";
+        setenv("VOMDIX_REPLY_FILE", reply.c_str(), 1);
+        setenv("VOMDIX_REQUEST_LOG", log.c_str(), 1);
+        unsetenv("VOMDIX_REPLY_LENGTH");
+        unsetenv("VOMDIX_FAIL_CALL");
+        return log;
+    }
+    // Starts the add-on copy beside the scripted library (see above), opens
+    // its palette and selects a new wall 6 long, with the user's answers for
+    // one layer of rf_mesh clicked on its left side. Answers the wall.
+    API_Guid StartOnAWallWithTheScriptedLibrary()
+    {
+        std::string error;
+        EXPECT_TRUE(host->session.LoadAddOn(host->session.addOnFolder->AddOnPath(), error)) << error;
+        EXPECT_TRUE(host->session.StartAddOn());
+        OpenFromMenu();
+        const API_Guid wall = AddWall(*host, {0, 0}, {6, 0});
+        AnswerOneLayerOn(wall);
+        return wall;
+    }
+    void AnswerOneLayerOn(const API_Guid& wall)
+    {
+        host->user.ChangeSelection({wall});
+        host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 2)}));
+        host->user.pointInputs.Give(Click(3, 0.1));
+    }
+    void TearDown() override
+    {
+        unsetenv("VOMDIX_REPLY_FILE");
+        unsetenv("VOMDIX_REQUEST_LOG");
+        unsetenv("VOMDIX_FAIL_CALL");
+        PaletteTest::TearDown();
+    }
     void ExpectJobsEnded() const
     {
         const VOMDIX::JobCounts c = VOMDIX::GetJobCounts();
@@ -186,25 +231,9 @@ TEST_F(PlaceIntoWallsAndSlabsTest, CancelledPickEndsTheCommand)
 // command's request reaches it, and the face it answers is the object's.
 TEST_F(PlaceIntoWallsAndSlabsTest, WallRequestGoesThroughTheLibraryBesideTheAddOn)
 {
-    host->session.addOnFolder = std::make_unique<SimHost::AddOnFolder>(ADDON_PATH, true);
-    std::filesystem::copy_file(VOMDIX_SCRIPTED_PATH, host->session.addOnFolder->Folder() + "/libVOMDIX.so");
-    const std::string reply = host->session.addOnFolder->Folder() + "/reply.json";
-    const std::string log = host->session.addOnFolder->Folder() + "/requests.log";
-    // A face 2 long and 1 high, along the wall from its begin.
-    std::ofstream(reply) << "{\"polygons\":[{\"loops\":[[{\"x\":0,\"z\":0},{\"x\":-2,\"z\":0},{\"x\":-2,\"z\":1},"
-                            "{\"x\":0,\"z\":1},{\"x\":0,\"z\":0}]],\"outerIndex\":0}]}";
-    setenv("VOMDIX_REPLY_FILE", reply.c_str(), 1);
-    setenv("VOMDIX_REQUEST_LOG", log.c_str(), 1);
-    unsetenv("VOMDIX_REPLY_LENGTH");
+    const std::string log = UseScriptedWallLibrary();
     {
-        std::string error;
-        ASSERT_TRUE(host->session.LoadAddOn(host->session.addOnFolder->AddOnPath(), error)) << error;
-        ASSERT_TRUE(host->session.StartAddOn());
-        OpenFromMenu();
-        const API_Guid wall = AddWall(*host, {0, 0}, {6, 0});
-        host->user.ChangeSelection({wall});
-        host->user.settingsDialogs.push_back(Layer("rf_mesh", {Number("iPosition", 2)}));
-        host->user.pointInputs.Give(Click(3, 0.1));
+        StartOnAWallWithTheScriptedLibrary();
         ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
         host->session.UnloadAddOn(true);
     }
@@ -231,21 +260,61 @@ TEST_F(PlaceIntoWallsAndSlabsTest, WallRequestGoesThroughTheLibraryBesideTheAddO
     ExpectJobsEnded();
 }
 
+// A call of the wall-geometry library that reports a failure gives no face,
+// whatever it wrote: the length query or the fetch failing, the Wall
+// command places nothing on the wall and says so once; after the wall
+// moves, its objects are left as they were and the user reads that they
+// were not kept in step.
+class FailedWallLibraryCallTest : public PlaceIntoWallsAndSlabsTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedWallLibraryCallTest, GivesNoFace)
+{
+    const char* failing = GetParam();
+    {
+        UseScriptedWallLibrary();
+        const API_Guid wall = StartOnAWallWithTheScriptedLibrary();
+        host->recorder.alerts.clear();
+        setenv("VOMDIX_FAIL_CALL", failing, 1);
+        ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
+        EXPECT_EQ(LinkedCount(*host, wall), 0u);
+        char told[512];
+        std::snprintf(told, sizeof told, Message(80).c_str(), 1);
+        EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{told});
+
+        // Placed with the library answering, then moved while it fails.
+        unsetenv("VOMDIX_FAIL_CALL");
+        AnswerOneLayerOn(wall);
+        ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
+        ASSERT_EQ(Objects(*host).size(), 1u);
+        const SimHost::Element placed = *Objects(*host)[0];
+        host->recorder.alerts.clear();
+        setenv("VOMDIX_FAIL_CALL", failing, 1);
+        std::string why;
+        ASSERT_TRUE(PlacingTest::MoveElement(*host, wall, {1, 2}, why)) << why;
+        std::snprintf(told, sizeof told, Message(76).c_str(), 1);
+        EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{told});
+        ASSERT_EQ(Objects(*host).size(), 1u);
+        EXPECT_EQ(Objects(*host)[0]->Object().pos.x, placed.Object().pos.x) << "the object did not move";
+        EXPECT_EQ(SimHost::FindParam(Objects(*host)[0]->Object().params, "et_coords")->numbers,
+                  SimHost::FindParam(placed.Object().params, "et_coords")->numbers);
+        host->session.UnloadAddOn(true);
+        ExpectJobsEnded();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailedWallLibraryCallTest, ::testing::Values("length", "fetch"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) + "Fails";
+                         });
+
 // How far the face request reaches behind the layer: V + 0.5 on a side
 // that runs the wall's way, 2 V + 0.8 against it when placing and 2 V + 0.2
 // when the update asks again after the wall moved. The scripted library
 // beside the add-on logs every request (each twice: length, then text).
 TEST_F(PlaceIntoWallsAndSlabsTest, FaceRequestsReachBehindTheLayerAsPlacingAndUpdateEachAsk)
 {
-    host->session.addOnFolder = std::make_unique<SimHost::AddOnFolder>(ADDON_PATH, true);
-    std::filesystem::copy_file(VOMDIX_SCRIPTED_PATH, host->session.addOnFolder->Folder() + "/libVOMDIX.so");
-    const std::string reply = host->session.addOnFolder->Folder() + "/reply.json";
-    const std::string log = host->session.addOnFolder->Folder() + "/requests.log";
-    std::ofstream(reply) << "{\"polygons\":[{\"loops\":[[{\"x\":0,\"z\":0},{\"x\":-2,\"z\":0},{\"x\":-2,\"z\":1},"
-                            "{\"x\":0,\"z\":1},{\"x\":0,\"z\":0}]],\"outerIndex\":0}]}";
-    setenv("VOMDIX_REPLY_FILE", reply.c_str(), 1);
-    setenv("VOMDIX_REQUEST_LOG", log.c_str(), 1);
-    unsetenv("VOMDIX_REPLY_LENGTH");
+    const std::string log = UseScriptedWallLibrary();
     auto requests = [&] {
         std::vector<std::pair<double, double>> depths;  // startdepth, enddepth
         std::ifstream in(log);
@@ -273,14 +342,8 @@ TEST_F(PlaceIntoWallsAndSlabsTest, FaceRequestsReachBehindTheLayerAsPlacingAndUp
         ASSERT_TRUE(host->user.ClickPaletteEntry(Wall));
         placing = requests();
 
-        SimHost::ElementEdit move;
-        move.move = API_Coord{1, 2};
         std::string why;
-        ASSERT_TRUE(host->user.ChangeElements(
-            move.ActionName(), APINotifyElement_Edit, {wall},
-            [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(move, host->model, e, reason); },
-            why))
-            << why;
+        ASSERT_TRUE(PlacingTest::MoveElement(*host, wall, {1, 2}, why)) << why;
         update = requests();
         host->session.UnloadAddOn(true);
     }

@@ -85,6 +85,23 @@ void AnswerLayers(SimHost::Host& host, Int32 layers, double position, std::vecto
 // every run, it says nothing about how the run ended.
 const std::vector<Int16> LayerQuestion = {32520};
 
+// Plays `click` and, when a host call failed during it, checks that no
+// message blames the selection, the user's choice of part or position, or
+// the library (a part missing, its version): the fault-free run has none
+// of those causes, so such a message would name a cause that is not there.
+void ClickBlamingNothing(SimHost::Host& host, const std::function<void()>& click)
+{
+    const size_t alerts = host.recorder.alerts.size();
+    click();
+    if (!host.faultPlan.NthCallFailed())
+        return;
+    static const Int16 blaming[] = {31, 32, 33, 34, 35, 49, 50, 51, 62, 63, 64, 65, 66, 67, 69, 70, 72};
+    for (size_t i = alerts; i < host.recorder.alerts.size(); ++i)
+        for (Int16 index : blaming)
+            EXPECT_NE(host.recorder.alerts[i], host.session.AddOnString(130, index))
+                << "a failed host call blamed on another cause; the last calls:\n" << host.recorder.CallLogText(4);
+}
+
 TEST(PlacingSweepTest, TwoLayersOnAWallASlabAndARoof)
 {
     struct Case {
@@ -112,7 +129,9 @@ TEST(PlacingSweepTest, TwoLayersOnAWallASlabAndARoof)
             host.user.ChangeSelection({c.add(host)});
             AnswerLayers(host, 2, c.position, c.picks);
         };
-        setup.command = [&](SimHost::Host& host) { host.user.ClickPaletteEntry(c.entry); };
+        setup.command = [&](SimHost::Host& host) {
+            ClickBlamingNothing(host, [&] { host.user.ClickPaletteEntry(c.entry); });
+        };
         setup.questions = LayerQuestion;
         setup.limit = 3000;
         SweepInvariant::SweepChecked((std::string("placing, ") + c.what).c_str(), setup);
@@ -127,7 +146,9 @@ TEST(PlacingSweepTest, RoofOfPlanesBesideAPlaneRoof)
         host.user.ChangeSelection({AddRoofOfPlanes(host, 2, 0), AddRoof(host, Rectangle(0, 10, 10, 15))});
         AnswerLayers(host, 1, 0, {});
     };
-    setup.command = [](SimHost::Host& host) { host.user.ClickPaletteEntry(Roof); };
+    setup.command = [](SimHost::Host& host) {
+        ClickBlamingNothing(host, [&] { host.user.ClickPaletteEntry(Roof); });
+    };
     setup.questions = LayerQuestion;
     SweepInvariant::SweepChecked("placing, a roof of two planes and a plane roof", setup);
 }

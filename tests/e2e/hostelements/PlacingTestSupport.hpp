@@ -2,7 +2,9 @@
 // user's answer to the object settings dialog.
 #pragma once
 #include "simhost/core/SimHost.hpp"
+#include "simhost/model/ElementEdit.hpp"
 #include "simhost/model/Model.hpp"
+#include "simhost/ui/ScriptedUser.hpp"
 #include "simhost/ui/PointInput.hpp"
 #include "simhost/ui/SettingsDialog.hpp"
 #include <utility>
@@ -50,6 +52,17 @@ inline API_Guid AddRoof(SimHost::Host& host, const SimHost::PolygonRings& outlin
     roof.outline = outline;
     e.part = roof;
     return e.guid;
+}
+
+// The user moves the element by `by`, an edit the host tells the add-on of;
+// false, with the host's reason in `why`, when the host refused it.
+inline bool MoveElement(SimHost::Host& host, const API_Guid& element, API_Coord by, std::string& why)
+{
+    SimHost::ElementEdit move;
+    move.move = by;
+    return host.user.ChangeElements(
+        move.ActionName(), APINotifyElement_Edit, {element},
+        [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(move, host.model, e, reason); }, why);
 }
 
 }  // namespace PlacingTest

@@ -323,6 +323,43 @@ TEST_F(CuttingListTest, LockedLayerAnsweredYesIsLockedAgain)
     EXPECT_TRUE(host->model.layers[2].locked);
 }
 
+// Locked layers whose indices 16 bits do not hold, answered Yes: the bar
+// and the list on that layer are written, the layer is opened and locked
+// again, and no other layer is touched, the one its low 16 bits name
+// (65541 -> 5) included.
+TEST_F(CuttingListTest, LockedLayerAbove32767IsOpenedAndLockedAgainWhole)
+{
+    for (const Int32 high : {40000, 65541}) {
+        SCOPED_TRACE(high);
+        host->model.layers[5] = SimHost::Layer{"low", false, true};
+        host->model.layers[high] = SimHost::Layer{"high", false, true};
+        const API_Guid bar = PlaceBar(1, high);
+        const API_Guid list = PlaceList(high);
+        host->user.dialogButtons.push_back(1);
+        const size_t events = host->recorder.events.size();
+        RunCuttingList();
+        EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+        EXPECT_EQ(Text(Get(bar), "strIronID"), "1");
+        EXPECT_EQ(Number(Get(list), "bDataInput"), 1);
+        std::vector<std::string> layerChanges;
+        for (size_t i = events; i < host->recorder.events.size(); ++i)
+            if (host->recorder.events[i].rfind("layer ", 0) == 0)
+                layerChanges.push_back(host->recorder.events[i]);
+        // Opened for each write (the bar's, the list's) and locked after it.
+        const std::string name = "layer " + std::to_string(high) + " changed: shown, ";
+        ASSERT_FALSE(layerChanges.empty());
+        ASSERT_EQ(layerChanges.size() % 2, 0u);
+        for (size_t i = 0; i < layerChanges.size(); ++i)
+            EXPECT_EQ(layerChanges[i], name + (i % 2 == 0 ? "unlocked" : "locked"));
+        EXPECT_TRUE(host->model.layers[high].locked);
+        EXPECT_TRUE(host->model.layers[5].locked);
+        // The next case lists its own bar alone.
+        host->model.layers[high].locked = false;
+        std::string why;
+        ASSERT_TRUE(host->user.DeleteElements("Delete", {bar, list}, why)) << why;
+    }
+}
+
 TEST_F(CuttingListTest, LockedLayerAnsweredNoChangesNothing)
 {
     host->model.layers[2] = SimHost::Layer{"locked", false, true};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -71,6 +72,47 @@ std::vector<std::uint8_t> CutAndClosed(const std::vector<std::uint8_t>& jpeg, st
     std::vector<std::uint8_t> bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep));
     bytes.insert(bytes.end(), {0xFF, 0xD9});
     return bytes;
+}
+
+// `pixels` as a progressive JPEG stream (libjpeg's default scan script),
+// which the codec itself never writes; on an error the process ends, as a
+// test may.
+std::vector<std::uint8_t> EncodeProgressive(const GX::Jpeg::Pixels& pixels)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &memory, &size);
+    info.image_width = pixels.width;
+    info.image_height = pixels.height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<std::uint8_t*>(pixels.rgb.data()) + std::size_t(info.next_scanline) * pixels.width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(memory, memory + size);
+    jpeg_destroy_compress(&info);
+    std::free(memory);
+    return bytes;
+}
+
+// Where each scan of a stream begins (its start-of-scan marker FF DA).
+std::vector<std::size_t> ScanStarts(const std::vector<std::uint8_t>& jpeg)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA)
+            starts.push_back(i);
+    return starts;
 }
 
 // A whole stream with bytes that belong to nothing before its end marker.
@@ -153,6 +195,25 @@ TEST_F(PictureFolder, AFileThatIsNoWholePictureGivesAnEmptyImage)
         const GX::Image image{IO::Location(path)};
         EXPECT_TRUE(image.IsEmpty());
         EXPECT_TRUE(image.ToDGPicture().IsEmpty());
+    }
+}
+
+// A progressive picture cut between two scans and closed with the end
+// marker draws, without a word from the library, from the scans it has: a
+// blurred or grey picture. Cut before any scan but the first (before the
+// first there is no picture at all), it is refused; whole, it is read.
+TEST_F(PictureFolder, AProgressivePictureCutBetweenScansIsRefused)
+{
+    const std::vector<std::uint8_t> whole = EncodeProgressive(ManyColours(64, 64));
+    const std::vector<std::size_t> scans = ScanStarts(whole);
+    ASSERT_GT(scans.size(), 2u);
+    const GX::Image read{IO::Location(Write("whole.jpg", whole))};
+    EXPECT_FALSE(read.IsEmpty()) << read.GetError();
+    for (std::size_t k = 0; k < scans.size(); ++k) {
+        SCOPED_TRACE(k);
+        const GX::Image image{IO::Location(Write("cut.jpg", CutAndClosed(whole, scans[k])))};
+        EXPECT_TRUE(image.IsEmpty());
+        EXPECT_FALSE(image.GetError().empty());
     }
 }
 
