@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Bench {
@@ -18,12 +19,18 @@ size_t CurrentBytes();
 size_t PeakBytes();
 void StartPeak();
 
-// The sizes given on the command line, or the defaults when none are.
-inline std::vector<int> Sizes(int argc, char** argv, std::vector<int> defaults)
+// The sizes given on the command line, or the defaults when none are. A
+// benchmark that compares with a reference passes `reference`, which
+// `--no-reference` clears.
+inline std::vector<int> Sizes(int argc, char** argv, std::vector<int> defaults, bool* reference = nullptr)
 {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        if (reference != nullptr && std::string(argv[i]) == "--no-reference")
+            *reference = false;
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     return sizes.empty() ? defaults : sizes;
 }
 

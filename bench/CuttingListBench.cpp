@@ -91,11 +91,7 @@ Figures Run(SimHost::Host& host, int objects)
     }
     {
         Stage s(host, objects);
-        f.done = f.done && MakeIdsUnique(manager, run.groups) && SortGroupsById(manager, run.groups) &&
-                 CompressGroups(manager, run.groups) && SortGroupsById(manager, run.groups) &&
-                 MakeComplexIdsUnique(manager, run.complexGroups) &&
-                 SortComplexGroupsById(manager, run.complexGroups) &&
-                 CompressComplexGroups(manager, run.complexGroups) && SortComplexGroupsById(manager, run.complexGroups);
+        f.done = f.done && RunCuttingListPasses(manager, run);
         s.End(f.own[1], f.calls[1], f.peak[1], objects);
     }
     manager.listGuid = list;

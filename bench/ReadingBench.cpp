@@ -57,13 +57,7 @@ Result Run(int count, bool literal)
             API_Guid list = APINULLGuid;
             ReadOptions reading;  // as the Cutting List reads
             reading.readComplex = true;
-            done = ReadReinforcementObjects(manager, run, reading, nullptr, &list) &&
-                   MakeIdsUnique(manager, run.groups) && SortGroupsById(manager, run.groups) &&
-                   CompressGroups(manager, run.groups) && SortGroupsById(manager, run.groups) &&
-                   MakeComplexIdsUnique(manager, run.complexGroups) &&
-                   SortComplexGroupsById(manager, run.complexGroups) &&
-                   CompressComplexGroups(manager, run.complexGroups) &&
-                   SortComplexGroupsById(manager, run.complexGroups);
+            done = ReadReinforcementObjects(manager, run, reading, nullptr, &list) && RunCuttingListPasses(manager, run);
         }
         const double total = Bench::Seconds(start);
         if (!done)
@@ -97,16 +91,8 @@ Result Run(int count, bool literal)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes;
     bool reference = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--no-reference")
-            reference = false;
-        else
-            sizes.push_back(std::atoi(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {1000, 10000, 100000};
+    const std::vector<int> sizes = Bench::Sizes(argc, argv, {1000, 10000, 100000}, &reference);
 
     std::printf("%10s %8s %14s %14s %14s %14s\n", "bars", "groups", "add-on s", "host s", "calls/object",
                 "peak B/object");

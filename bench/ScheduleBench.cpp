@@ -119,16 +119,8 @@ int main(int argc, char** argv)
         reinterpret_cast<void*>(static_cast<HostSlotFn<HostSlot::Interface>>(&ProgressRequests));
     HostBinding::ReceiveTable(table.data());
 
-    std::vector<int> sizes;
     bool reference = true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--no-reference")
-            reference = false;
-        else
-            sizes.push_back(std::atoi(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {1000, 10000, 100000};
+    const std::vector<int> sizes = Bench::Sizes(argc, argv, {1000, 10000, 100000}, &reference);
 
     std::printf("%10s %8s %12s %16s %14s\n", "records", "groups", "seconds", "us per record", "peak B/record");
     double previous = 0;

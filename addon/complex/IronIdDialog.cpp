@@ -16,7 +16,6 @@
 
 namespace {
 constexpr size_t IdBufferSize = 1024;
-constexpr Int16 ItemChangedMessage = 6;
 
 GS::UniString UnitsOf(const GS::uchar_t* text, size_t capacity)
 {
@@ -194,7 +193,7 @@ Int16 ComplexIdDialogProc(Int16 message, Int16 dialogId, Int16 item, void* userD
         case DG_MSG_INIT:
             InitDialog(dialogId, data);
             return 0;
-        case ItemChangedMessage:
+        case DG_MSG_CHANGE:
             if (item == IdLayerChooser)
                 data.layer = DialogItem::GetItemValLong(dialogId, IdLayerChooser);
             return 0;

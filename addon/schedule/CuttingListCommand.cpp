@@ -25,13 +25,8 @@ bool RunCuttingListOptimization(Int32 mode)
     ReadOptions reading;
     reading.mode = static_cast<ReadMode>(mode);
     reading.readComplex = true;
-    const bool passed = ReadReinforcementObjects(manager, run, reading, nullptr, &listGuid) &&
-                        MakeIdsUnique(manager, run.groups) && SortGroupsById(manager, run.groups) &&
-                        CompressGroups(manager, run.groups) && SortGroupsById(manager, run.groups) &&
-                        MakeComplexIdsUnique(manager, run.complexGroups) &&
-                        SortComplexGroupsById(manager, run.complexGroups) &&
-                        CompressComplexGroups(manager, run.complexGroups) &&
-                        SortComplexGroupsById(manager, run.complexGroups);
+    const bool passed =
+        ReadReinforcementObjects(manager, run, reading, nullptr, &listGuid) && RunCuttingListPasses(manager, run);
     manager.listGuid = listGuid;
     if (!passed) {
         manager.outcome.Tell();

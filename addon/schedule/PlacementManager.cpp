@@ -458,6 +458,14 @@ bool CompressComplexGroups(PlacementManager& manager, ComplexIronGroups& groups)
         [](ComplexIronArrayByProperty& b, const ComplexIronArrayByProperty& i) { AppendMembers(b, i); });
 }
 
+bool RunCuttingListPasses(PlacementManager& manager, RunGroups& run)
+{
+    return MakeIdsUnique(manager, run.groups) && SortGroupsById(manager, run.groups) &&
+           CompressGroups(manager, run.groups) && SortGroupsById(manager, run.groups) &&
+           MakeComplexIdsUnique(manager, run.complexGroups) && SortComplexGroupsById(manager, run.complexGroups) &&
+           CompressComplexGroups(manager, run.complexGroups) && SortComplexGroupsById(manager, run.complexGroups);
+}
+
 bool SortGroupsByProperties(PlacementManager&, IronGroups& groups)
 {
     constexpr double Tolerance = 1e-5;

@@ -153,6 +153,10 @@ bool CompressGroups(PlacementManager& manager, IronGroups& groups);
 bool MakeComplexIdsUnique(PlacementManager& manager, ComplexIronGroups& groups);
 bool SortComplexGroupsById(PlacementManager& manager, ComplexIronGroups& groups);
 bool CompressComplexGroups(PlacementManager& manager, ComplexIronGroups& groups);
+// The Cutting List's passes over what the reading gathered: the groups'
+// IDs made unique, sorted, the groups merged and sorted again, then the
+// same for the complex elements' groups.
+bool RunCuttingListPasses(PlacementManager& manager, RunGroups& run);
 // Silent passes of the complex-element commands.
 bool SortGroupsByProperties(PlacementManager& manager, IronGroups& groups);
 bool RenumberGroups(PlacementManager& manager, IronGroups& groups);

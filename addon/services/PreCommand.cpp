@@ -84,9 +84,13 @@ void SuspendGroupsBracket::After()
     toggledOn = false;
 }
 
-GSErrCode CheckLibraryAndSelection()
+namespace {
+
+// Looks every part up in order: a part the host does not have ends the
+// check with its message, a lookup the host fails with the command not
+// completed. The versioned parts' indices go to `indices`.
+GSErrCode FindCheckedParts(Int32 (&indices)[VersionedPartCount])
 {
-    Int32 libIndices[VersionedPartCount] = {};
     for (int i = 0; i < static_cast<int>(sizeof PartChecks / sizeof PartChecks[0]); ++i) {
         Int32 index = 0;
         const GSErrCode found = FindLibraryPart(PartChecks[i].part, &index);
@@ -99,8 +103,67 @@ GSErrCode CheckLibraryAndSelection()
             return APIERR_GENERAL;
         }
         if (i < VersionedPartCount)
-            libIndices[i] = index;
+            indices[i] = index;
     }
+    return NoError;
+}
+
+// Whether the selected item is an object of one of the versioned parts,
+// read into `element`. An item whose type or record the host cannot give
+// is not the add-on's.
+bool ReadOwnObject(const API_Neig& item, const Int32 (&indices)[VersionedPartCount], API_Element& element)
+{
+    API_ElemTypeID type = API_ZombieElemID;
+    if (ElementTypeOf(item, type) != NoError || type != API_ObjectID)
+        return false;
+    if (ReadElement(item.guid, element) != NoError)
+        return false;
+    for (Int32 index : indices)
+        if (index == element.object.libInd)
+            return true;
+    return false;
+}
+
+// Recomputes the object's parameters and checks its version range: NoError
+// when its library is of this add-on's version, else the error the user
+// has been told of.
+GSErrCode CheckObjectVersion(const API_Neig& item, API_Element& element)
+{
+    UInt32 recalc = APIRecalcParams;
+    const GSErrCode recalcErr = HostRequest::RPAS(&element, &recalc);
+    VersionRange range;
+    {
+        // Parameters the host cannot give say nothing of the object's
+        // version: the command ends, and the user is not told that the
+        // library is of another version.
+        MemoOwner memo;
+        const GSErrCode memoErr = HostGetMemo(item.guid, &memo.Get(), MemoAllButBit30);
+        if (memoErr != NoError) {
+            HostReport(GetResString(ResStr::Messages::CommandNotCompleted), true);
+            return memoErr;
+        }
+        range = ReadVersionRange(memo->params);
+    }
+    if (!AcceptsThisVersion(range)) {
+        HostReport(GetResString(ResStr::Messages::VersionMismatch), true);
+        return APIERR_GENERAL;
+    }
+    if (recalcErr != NoError) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "Error: %d", static_cast<int>(recalcErr));
+        HostReport(text, true);
+        return recalcErr;
+    }
+    return NoError;
+}
+
+}  // namespace
+
+GSErrCode CheckLibraryAndSelection()
+{
+    Int32 libIndices[VersionedPartCount] = {};
+    if (FindCheckedParts(libIndices) != NoError)
+        return APIERR_GENERAL;
 
     GS::Array<API_Neig> selection;
     Int32 selectionKind = 0;
@@ -127,45 +190,12 @@ GSErrCode CheckLibraryAndSelection()
         progress.Advance(1);
         if (progress.Cancelled())
             return APIERR_GENERAL;
-        API_ElemTypeID type = API_ZombieElemID;
-        if (ElementTypeOf(item, type) != NoError)
-            continue;  // an item whose type the host cannot tell is not the add-on's
-        if (type != API_ObjectID)
-            continue;
         API_Element element;
-        if (ReadElement(item.guid, element) != NoError)
+        if (!ReadOwnObject(item, libIndices, element))
             continue;
-        bool ours = false;
-        for (Int32 index : libIndices)
-            ours = ours || index == element.object.libInd;
-        if (!ours)
-            continue;
-        UInt32 recalc = APIRecalcParams;
-        GSErrCode recalcErr = HostRequest::RPAS(&element, &recalc);
-        VersionRange range;
-        {
-            // Parameters the host cannot give say nothing of the object's
-            // version: the command ends, and the user is not told that the
-            // library is of another version.
-            MemoOwner memo;
-            const GSErrCode memoErr = HostGetMemo(item.guid, &memo.Get(), MemoAllButBit30);
-            if (memoErr != NoError) {
-                HostReport(GetResString(ResStr::Messages::CommandNotCompleted), true);
-                return memoErr;
-            }
-            range = ReadVersionRange(memo->params);
-        }
-        if (AcceptsThisVersion(range)) {
-            if (recalcErr != NoError) {
-                char text[1024];
-                std::snprintf(text, sizeof text, "Error: %d", static_cast<int>(recalcErr));
-                HostReport(text, true);
-                return recalcErr;
-            }
-            continue;
-        }
-        HostReport(GetResString(ResStr::Messages::VersionMismatch), true);
-        return APIERR_GENERAL;
+        const GSErrCode checked = CheckObjectVersion(item, element);
+        if (checked != NoError)
+            return checked;
     }
     return NoError;
 }

@@ -758,6 +758,25 @@ void CompareLanguages(const Language& own, const Language& other)
                                      e.second.name + ") is missing in the other language");
 }
 
+// The ids of dialogs or alerts by name, each in a namespace of its own with
+// its items (or buttons) by name; nothing when there are none.
+template <typename Info>
+void WriteItemIds(std::ostream& os, const std::map<int, Info>& records, const char* what, const char* parts,
+                  const char* space, const char* idName, std::vector<DialogItem> Info::*items)
+{
+    if (records.empty())
+        return;
+    os << "\n// Every " << what << " by name, and its " << parts << " by name.\nnamespace " << space << " {\n";
+    for (const auto& r : records) {
+        os << "\nnamespace " << r.second.name << " {\n"
+           << "constexpr Int16 " << idName << " = " << r.first << ";\n";
+        for (const DialogItem& item : r.second.*items)
+            os << "constexpr Int16 " << item.name << " = " << item.number << ";\n";
+        os << "}  // namespace " << r.second.name << "\n";
+    }
+    os << "\n}  // namespace " << space << "\n";
+}
+
 std::string IdsHeader(const Language& language)
 {
     std::ostringstream os;
@@ -773,28 +792,8 @@ std::string IdsHeader(const Language& language)
         os << "}  // namespace " << l.second.name << "\n";
     }
     os << "\n}  // namespace ResStr\n";
-    if (!language.dialogs.empty()) {
-        os << "\n// Every dialog by name, and its items by name.\nnamespace ResDlg {\n";
-        for (const auto& d : language.dialogs) {
-            os << "\nnamespace " << d.second.name << " {\n"
-               << "constexpr Int16 DialogId = " << d.first << ";\n";
-            for (const DialogItem& item : d.second.items)
-                os << "constexpr Int16 " << item.name << " = " << item.number << ";\n";
-            os << "}  // namespace " << d.second.name << "\n";
-        }
-        os << "\n}  // namespace ResDlg\n";
-    }
-    if (!language.alerts.empty()) {
-        os << "\n// Every alert by name, and its buttons by name.\nnamespace ResAlert {\n";
-        for (const auto& a : language.alerts) {
-            os << "\nnamespace " << a.second.name << " {\n"
-               << "constexpr Int16 AlertId = " << a.first << ";\n";
-            for (const DialogItem& button : a.second.buttons)
-                os << "constexpr Int16 " << button.name << " = " << button.number << ";\n";
-            os << "}  // namespace " << a.second.name << "\n";
-        }
-        os << "\n}  // namespace ResAlert\n";
-    }
+    WriteItemIds(os, language.dialogs, "dialog", "items", "ResDlg", "DialogId", &DialogInfo::items);
+    WriteItemIds(os, language.alerts, "alert", "buttons", "ResAlert", "AlertId", &AlertInfo::buttons);
     for (const auto& type : language.namedData) {
         const std::string space = DataNamespace(type.first);
         os << "\n// Every named " << type.first << " record by name.\nnamespace " << space << " {\n";

@@ -322,6 +322,70 @@ void Rotate(Loop& l, bool forward)
     std::rotate(l.begin(), std::min_element(l.begin(), l.end(), better), l.end());
 }
 
+// Joins a face's crossing edges in pairs along its section line: sorted
+// along the direction between its two farthest crossings.
+template <typename PointOf>
+void LinkAlongSection(std::vector<int>& crossing, PointOf pointOf, std::map<int, std::vector<int>>& links)
+{
+    Pt a = pointOf(crossing[0]), b = a;
+    double best = -1;
+    for (size_t i = 0; i < crossing.size(); ++i)
+        for (size_t j = i + 1; j < crossing.size(); ++j) {
+            const Pt p = pointOf(crossing[i]), q = pointOf(crossing[j]);
+            const double dd = (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
+            if (dd > best) {
+                best = dd;
+                a = p;
+                b = q;
+            }
+        }
+    const double dx = b.x - a.x, dz = b.z - a.z;
+    std::stable_sort(crossing.begin(), crossing.end(), [&](int u, int v) {
+        const Pt p = pointOf(u), q = pointOf(v);
+        return (p.x - a.x) * dx + (p.z - a.z) * dz < (q.x - a.x) * dx + (q.z - a.z) * dz;
+    });
+    for (size_t i = 0; i + 1 < crossing.size(); i += 2) {
+        links[crossing[i]].push_back(crossing[i + 1]);
+        links[crossing[i + 1]].push_back(crossing[i]);
+    }
+}
+
+// The closed chains of linked crossings, as loops of their points. Every
+// crossing edge of a closed body joins exactly two faces; a chain that
+// does not close (a body with gaps) is left out.
+template <typename PointOf>
+std::vector<Loop> ChainLoops(const std::map<int, std::vector<int>>& links, PointOf pointOf)
+{
+    std::vector<Loop> loops;
+    std::map<int, bool> used;
+    for (const auto& start : links) {
+        if (used[start.first] || start.second.size() != 2)
+            continue;
+        Loop loop;
+        int prev = -1, cur = start.first;
+        bool closed = false;
+        while (true) {
+            used[cur] = true;
+            loop.push_back(pointOf(cur));
+            const std::vector<int>& next = links.at(cur);
+            if (next.size() != 2)
+                break;
+            const int step = next[0] != prev ? next[0] : next[1];
+            prev = cur;
+            cur = step;
+            if (cur == start.first) {
+                closed = true;
+                break;
+            }
+            if (used[cur])
+                break;
+        }
+        if (closed && loop.size() >= 3 && std::fabs(SignedArea(loop)) > 1e-12)
+            loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
 // The section loops: crossing edges are the loops' points; each face
 // crossed joins its crossing edges in pairs along the section line.
 std::vector<Loop> SectionLoops(const Description& d, const WallFrame& frame, double across, double base)
@@ -355,63 +419,66 @@ std::vector<Loop> SectionLoops(const Description& d, const WallFrame& frame, dou
             if (entry != 0 && crosses(std::abs(entry) - 1) &&
                 std::find(crossing.begin(), crossing.end(), std::abs(entry) - 1) == crossing.end())
                 crossing.push_back(std::abs(entry) - 1);
-        if (crossing.size() < 2)
-            continue;
-        // Pairs along the face's section line: sorted along the direction
-        // between its two farthest crossings.
-        Pt a = pointOf(crossing[0]), b = a;
-        double best = -1;
-        for (size_t i = 0; i < crossing.size(); ++i)
-            for (size_t j = i + 1; j < crossing.size(); ++j) {
-                const Pt p = pointOf(crossing[i]), q = pointOf(crossing[j]);
-                const double dd = (p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z);
-                if (dd > best) {
-                    best = dd;
-                    a = p;
-                    b = q;
-                }
-            }
-        const double dx = b.x - a.x, dz = b.z - a.z;
-        std::stable_sort(crossing.begin(), crossing.end(), [&](int u, int v) {
-            const Pt p = pointOf(u), q = pointOf(v);
-            return (p.x - a.x) * dx + (p.z - a.z) * dz < (q.x - a.x) * dx + (q.z - a.z) * dz;
-        });
-        for (size_t i = 0; i + 1 < crossing.size(); i += 2) {
-            links[crossing[i]].push_back(crossing[i + 1]);
-            links[crossing[i + 1]].push_back(crossing[i]);
-        }
+        if (crossing.size() >= 2)
+            LinkAlongSection(crossing, pointOf, links);
     }
+    return ChainLoops(links, pointOf);
+}
 
-    // Every crossing edge of a closed body joins exactly two faces; a
-    // chain that does not close (a body with gaps) is left out.
-    std::vector<Loop> loops;
-    std::map<int, bool> used;
-    for (const auto& start : links) {
-        if (used[start.first] || start.second.size() != 2)
-            continue;
-        Loop loop;
-        int prev = -1, cur = start.first;
-        bool closed = false;
-        while (true) {
-            used[cur] = true;
-            loop.push_back(pointOf(cur));
-            const std::vector<int>& next = links[cur];
-            if (next.size() != 2)
-                break;
-            const int step = next[0] != prev ? next[0] : next[1];
-            prev = cur;
-            cur = step;
-            if (cur == start.first) {
-                closed = true;
-                break;
+// The reply's polygons from the section loops. Nesting: a loop inside an
+// even number of others is an outline, its holes are the loops directly
+// inside it.
+picojson::array PolygonsOf(std::vector<Loop> loops, bool forward)
+{
+    picojson::array polygons;
+    std::vector<BgRing> rings;
+    for (const Loop& l : loops)
+        rings.push_back(ToRing(l));
+    std::vector<int> depthOf(loops.size(), 0), parent(loops.size(), -1);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const BgPoint probe(loops[i][0].x, loops[i][0].z);
+        double smallest = HUGE_VAL;
+        for (size_t j = 0; j < loops.size(); ++j) {
+            if (i == j || !boost::geometry::covered_by(probe, rings[j]) ||
+                std::fabs(SignedArea(loops[j])) <= std::fabs(SignedArea(loops[i])))
+                continue;
+            ++depthOf[i];
+            if (std::fabs(SignedArea(loops[j])) < smallest) {
+                smallest = std::fabs(SignedArea(loops[j]));
+                parent[i] = static_cast<int>(j);
             }
-            if (used[cur])
-                break;
         }
-        if (closed && loop.size() >= 3 && std::fabs(SignedArea(loop)) > 1e-12)
-            loops.push_back(std::move(loop));
     }
-    return loops;
+    std::vector<size_t> outlines;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const bool outline = depthOf[i] % 2 == 0;
+        // Outlines counter-clockwise, holes clockwise.
+        if ((SignedArea(loops[i]) > 0) != outline)
+            std::reverse(loops[i].begin(), loops[i].end());
+        Rotate(loops[i], forward);
+        if (outline)
+            outlines.push_back(i);
+    }
+    // Outlines in the order they come along the wall from its begin.
+    auto startOf = [&](size_t i) {
+        double best = HUGE_VAL;
+        for (const Pt& p : loops[i])
+            best = std::min(best, forward ? p.x : -p.x);
+        return best;
+    };
+    std::stable_sort(outlines.begin(), outlines.end(), [&](size_t a, size_t b) { return startOf(a) < startOf(b); });
+    for (size_t o : outlines) {
+        picojson::array ringsOut;
+        ringsOut.push_back(LoopValue(loops[o]));
+        for (size_t i = 0; i < loops.size(); ++i)
+            if (parent[i] == static_cast<int>(o) && depthOf[i] % 2 == 1)
+                ringsOut.push_back(LoopValue(loops[i]));
+        picojson::object polygon;
+        polygon["loops"] = picojson::value(ringsOut);
+        polygon["outerIndex"] = picojson::value(0.0);
+        polygons.emplace_back(polygon);
+    }
+    return polygons;
 }
 
 std::string Compute(const Description& d)
@@ -451,57 +518,7 @@ std::string Compute(const Description& d)
     if (thickness > 2 * FaceInset) {
         const double depth = std::clamp(d.depth, FaceInset, thickness - FaceInset);
         const double across = fromRight ? lo + depth : hi - depth;
-        std::vector<Loop> loops = SectionLoops(d, frame, across, base);
-
-        // Nesting: a loop inside an even number of others is an outline,
-        // its holes are the loops directly inside it.
-        std::vector<BgRing> rings;
-        for (const Loop& l : loops)
-            rings.push_back(ToRing(l));
-        std::vector<int> depthOf(loops.size(), 0), parent(loops.size(), -1);
-        for (size_t i = 0; i < loops.size(); ++i) {
-            const BgPoint probe(loops[i][0].x, loops[i][0].z);
-            double smallest = HUGE_VAL;
-            for (size_t j = 0; j < loops.size(); ++j) {
-                if (i == j || !boost::geometry::covered_by(probe, rings[j]) ||
-                    std::fabs(SignedArea(loops[j])) <= std::fabs(SignedArea(loops[i])))
-                    continue;
-                ++depthOf[i];
-                if (std::fabs(SignedArea(loops[j])) < smallest) {
-                    smallest = std::fabs(SignedArea(loops[j]));
-                    parent[i] = static_cast<int>(j);
-                }
-            }
-        }
-        std::vector<size_t> outlines;
-        for (size_t i = 0; i < loops.size(); ++i) {
-            const bool outline = depthOf[i] % 2 == 0;
-            // Outlines counter-clockwise, holes clockwise.
-            if ((SignedArea(loops[i]) > 0) != outline)
-                std::reverse(loops[i].begin(), loops[i].end());
-            Rotate(loops[i], forward);
-            if (outline)
-                outlines.push_back(i);
-        }
-        // Outlines in the order they come along the wall from its begin.
-        auto startOf = [&](size_t i) {
-            double best = HUGE_VAL;
-            for (const Pt& p : loops[i])
-                best = std::min(best, forward ? p.x : -p.x);
-            return best;
-        };
-        std::stable_sort(outlines.begin(), outlines.end(), [&](size_t a, size_t b) { return startOf(a) < startOf(b); });
-        for (size_t o : outlines) {
-            picojson::array ringsOut;
-            ringsOut.push_back(LoopValue(loops[o]));
-            for (size_t i = 0; i < loops.size(); ++i)
-                if (parent[i] == static_cast<int>(o) && depthOf[i] % 2 == 1)
-                    ringsOut.push_back(LoopValue(loops[i]));
-            picojson::object polygon;
-            polygon["loops"] = picojson::value(ringsOut);
-            polygon["outerIndex"] = picojson::value(0.0);
-            polygonsOut.emplace_back(polygon);
-        }
+        polygonsOut = PolygonsOf(SectionLoops(d, frame, across, base), forward);
     }
     picojson::object root;
     root["polygons"] = picojson::value(polygonsOut);

@@ -205,18 +205,8 @@ GSErrCode HostApi::DisposeMemo(API_ElementMemo* memo)
     if (memo == nullptr)
         return APIERR_BADPARS;
     KillParamHandle(&memo->params);
-    GSHandle h = reinterpret_cast<GSHandle>(memo->coords);
-    BMhKill(&h);
-    h = reinterpret_cast<GSHandle>(memo->pends);
-    BMhKill(&h);
-    h = reinterpret_cast<GSHandle>(memo->parcs);
-    BMhKill(&h);
-    h = reinterpret_cast<GSHandle>(memo->vertexIDs);
-    BMhKill(&h);
-    memo->coords = nullptr;
-    memo->pends = nullptr;
-    memo->parcs = nullptr;
-    memo->vertexIDs = nullptr;
+    KillPolygonHandles(*memo);
+    KillHandle(memo->vertexIDs);
     if (memo->elemInfoString != nullptr) {
         if (host.session.memoStrings.erase(memo->elemInfoString) != 0)
             delete memo->elemInfoString;

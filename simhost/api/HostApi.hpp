@@ -4,6 +4,7 @@
 #pragma once
 #include "simhost/core/SimHost.hpp"
 #include "simhost/ui/ScriptedUser.hpp"
+#include "platform/gs/Memory.hpp"
 
 namespace SimHost {
 
@@ -20,5 +21,22 @@ private:
 
 // Fills a table of HostFunctionCount entries with the thunks.
 void FillHostTable(std::vector<void*>& table);
+
+// Frees a handle the host handed out and nulls it.
+template <typename T> void KillHandle(T**& h)
+{
+    GSHandle g = reinterpret_cast<GSHandle>(h);
+    BMhKill(&g);
+    h = nullptr;
+}
+
+// Frees the polygon handles of a memo or an outline record (coordinates,
+// sub-polygon ends, arcs) and nulls them.
+template <typename Record> void KillPolygonHandles(Record& record)
+{
+    KillHandle(record.coords);
+    KillHandle(record.pends);
+    KillHandle(record.parcs);
+}
 
 }  // namespace SimHost

@@ -196,15 +196,7 @@ GSErrCode HostApi::DisposeOutlineRecord(API_ElementOutline* outline)
 {
     if (outline == nullptr)
         return APIERR_BADPARS;
-    GSHandle h = reinterpret_cast<GSHandle>(outline->coords);
-    BMhKill(&h);
-    h = reinterpret_cast<GSHandle>(outline->pends);
-    BMhKill(&h);
-    h = reinterpret_cast<GSHandle>(outline->parcs);
-    BMhKill(&h);
-    outline->coords = nullptr;
-    outline->pends = nullptr;
-    outline->parcs = nullptr;
+    KillPolygonHandles(*outline);
     return NoError;
 }
 

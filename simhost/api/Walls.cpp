@@ -19,13 +19,6 @@ template <typename T> T** Handle(const std::vector<T>& items)
     return reinterpret_cast<T**>(h);
 }
 
-template <typename T> void Kill(T**& h)
-{
-    GSHandle g = reinterpret_cast<GSHandle>(h);
-    BMhKill(&g);
-    h = nullptr;
-}
-
 // The wall with the body index and its body's number among the wall's.
 const Element* WallOfBody(const Model& model, Int32 body)
 {
@@ -61,9 +54,7 @@ bool HandOutWallPlanPolygon(const WallPart& wall, API_ElementMemo& memo, const s
     memo.pends = Handle(plan.ends);
     memo.parcs = plan.arcs.empty() ? nullptr : Handle(plan.arcs);
     if (memo.coords == nullptr || memo.pends == nullptr || (!plan.arcs.empty() && memo.parcs == nullptr)) {
-        Kill(memo.coords);
-        Kill(memo.pends);
-        Kill(memo.parcs);
+        KillPolygonHandles(memo);
         return false;
     }
     return true;
@@ -187,7 +178,7 @@ GSErrCode HostApi::DisposeAttributeDefs(API_AttributeDefExt* defs)
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    Kill(defs->cwall_compItems);
+    KillHandle(defs->cwall_compItems);
     return NoError;
 }
 

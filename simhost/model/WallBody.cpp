@@ -302,92 +302,116 @@ WallPlanPolygon BuildWallPlanPolygon(const WallPart& wall)
     return p;
 }
 
-WallPlanPolygon BuildJoinedWallPlanPolygon(const WallPart& wall, const std::vector<const WallPart*>& joined)
+namespace {
+
+// Where each face of a wall begins and ends along it once the walls joined
+// to it are met, and where on its inner face each joined wall's near face
+// meets it. Index 0 is the left face, 1 the right.
+struct JoinedFaces {
+    double begins[2];
+    double ends[2];
+    std::vector<double> junctions[2];
+};
+
+// Cuts the faces of the wall in `frame` where the joined straight wall
+// `ow` (of frame `o`) meets them, at the wall's end nearer the other's
+// reference line. Parallel walls make no corner.
+void MeetJoinedWall(const Frame& frame, const API_WallType& w, const Frame& o, const API_WallType& ow, JoinedFaces& faces)
 {
-    const Frame frame(wall.record);
-    if (frame.curved || !(frame.length > 0))
-        return BuildWallPlanPolygon(wall);
-    const API_WallType& w = wall.record;
     // Along and across this wall's frame.
     auto along = [&](double x, double y) { return (x - w.begC.x) * frame.ux + (y - w.begC.y) * frame.uy; };
     auto across = [&](double x, double y) { return -(x - w.begC.x) * frame.uy + (y - w.begC.y) * frame.ux; };
-    double begins[2] = {0, 0}, ends[2] = {frame.length, frame.length};
-    std::vector<double> junctions[2];
-    for (const WallPart* other : joined) {
-        if (other == nullptr)
+    // The other wall's direction in this frame.
+    const double du = o.ux * frame.ux + o.uy * frame.uy, dv = -o.ux * frame.uy + o.uy * frame.ux;
+    if (std::fabs(dv) < 1e-9)
+        return;
+    const double b0 = along(ow.begC.x, ow.begC.y), b1 = across(ow.begC.x, ow.begC.y);
+    // Where the other wall's face at `a` (its across value) meets this
+    // wall's face line at across `mine`: along this wall.
+    auto crossing = [&](double a, double mine) {
+        const double px = b0 - a * dv, py = b1 + a * du;  // a point of the other's face line
+        return px + (mine - py) * du / dv;
+    };
+    const double e0 = along(ow.endC.x, ow.endC.y), e1 = across(ow.endC.x, ow.endC.y);
+    // The joined end: this wall's end nearer the other's reference line.
+    auto lineDistance = [&](double t) {
+        const double lx = e0 - b0, ly = e1 - b1, len2 = lx * lx + ly * ly;
+        double k = ((t - b0) * lx + (0 - b1) * ly) / len2;
+        k = std::max(0.0, std::min(1.0, k));
+        return std::hypot(b0 + k * lx - t, b1 + k * ly);
+    };
+    const bool atEnd = lineDistance(frame.length) < lineDistance(0);
+    // The other's body lies on the side of its end farther from the join.
+    const double joinT = atEnd ? frame.length : 0;
+    const bool beginIsFar = std::hypot(b0 - joinT, b1) > std::hypot(e0 - joinT, e1);
+    const double farAcross = beginIsFar ? b1 : e1;
+    const int inner = farAcross > 0 ? (frame.left > frame.right ? 0 : 1) : (frame.left > frame.right ? 1 : 0);
+    for (int side = 0; side < 2; ++side) {
+        const double mine = side == 0 ? frame.left : frame.right;
+        const double c0 = crossing(o.left, mine), c1 = crossing(o.right, mine);
+        if (!std::isfinite(c0) || !std::isfinite(c1))
             continue;
-        const Frame o(other->record);
-        if (o.curved || !(o.length > 0))
-            continue;
-        const API_WallType& ow = other->record;
-        // The other wall's direction in this frame; parallel walls make no corner.
-        const double du = o.ux * frame.ux + o.uy * frame.uy, dv = -o.ux * frame.uy + o.uy * frame.ux;
-        if (std::fabs(dv) < 1e-9)
-            continue;
-        const double b0 = along(ow.begC.x, ow.begC.y), b1 = across(ow.begC.x, ow.begC.y);
-        // Where the other wall's face at `a` (its across value) meets this
-        // wall's face line at across `mine`: along this wall.
-        auto crossing = [&](double a, double mine) {
-            const double px = b0 - a * dv, py = b1 + a * du;  // a point of the other's face line
-            return px + (mine - py) * du / dv;
-        };
-        const double e0 = along(ow.endC.x, ow.endC.y), e1 = across(ow.endC.x, ow.endC.y);
-        // The joined end: this wall's end nearer the other's reference line.
-        auto lineDistance = [&](double t) {
-            const double lx = e0 - b0, ly = e1 - b1, len2 = lx * lx + ly * ly;
-            double k = ((t - b0) * lx + (0 - b1) * ly) / len2;
-            k = std::max(0.0, std::min(1.0, k));
-            return std::hypot(b0 + k * lx - t, b1 + k * ly);
-        };
-        const bool atEnd = lineDistance(frame.length) < lineDistance(0);
-        // The other's body lies on the side of its end farther from the join.
-        const double joinT = atEnd ? frame.length : 0;
-        const bool beginIsFar = std::hypot(b0 - joinT, b1) > std::hypot(e0 - joinT, e1);
-        const double farAcross = beginIsFar ? b1 : e1;
-        const int inner = farAcross > 0 ? (frame.left > frame.right ? 0 : 1) : (frame.left > frame.right ? 1 : 0);
-        for (int side = 0; side < 2; ++side) {
-            const double mine = side == 0 ? frame.left : frame.right;
-            const double c0 = crossing(o.left, mine), c1 = crossing(o.right, mine);
-            if (!std::isfinite(c0) || !std::isfinite(c1))
-                continue;
-            const double nearT = atEnd ? std::min(c0, c1) : std::max(c0, c1);
-            const double farT = atEnd ? std::max(c0, c1) : std::min(c0, c1);
-            if (atEnd)
-                ends[side] = farT;
-            else
-                begins[side] = farT;
-            if (side == inner)
-                junctions[side].push_back(nearT);
-        }
+        const double nearT = atEnd ? std::min(c0, c1) : std::max(c0, c1);
+        const double farT = atEnd ? std::max(c0, c1) : std::min(c0, c1);
+        if (atEnd)
+            faces.ends[side] = farT;
+        else
+            faces.begins[side] = farT;
+        if (side == inner)
+            faces.junctions[side].push_back(nearT);
     }
+}
+
+// The outline along the cut faces, counter-clockwise from the right face's
+// begin as a free wall's, with a corner at every junction inside a face.
+WallPlanPolygon TraceJoinedFaces(const Frame& frame, const JoinedFaces& faces)
+{
     WallPlanPolygon p;
     p.coords.push_back({0, 0});
     auto add = [&](double t, int side) {
         const API_VertType v = frame.Point(t, side == 0 ? frame.left : frame.right, 0);
         p.coords.push_back({v.x, v.y});
     };
-    // Counter-clockwise from the right face's begin, as a free wall's.
     for (int side : {1, 0}) {
         std::vector<double> inside;
-        for (double t : junctions[side])
-            if (t > begins[side] + 1e-9 && t < ends[side] - 1e-9)
+        for (double t : faces.junctions[side])
+            if (t > faces.begins[side] + 1e-9 && t < faces.ends[side] - 1e-9)
                 inside.push_back(t);
         std::sort(inside.begin(), inside.end());
         if (side == 1) {
-            add(begins[1], 1);
+            add(faces.begins[1], 1);
             for (double t : inside)
                 add(t, 1);
-            add(ends[1], 1);
+            add(faces.ends[1], 1);
         } else {
-            add(ends[0], 0);
+            add(faces.ends[0], 0);
             for (auto t = inside.rbegin(); t != inside.rend(); ++t)
                 add(*t, 0);
-            add(begins[0], 0);
+            add(faces.begins[0], 0);
         }
     }
     p.coords.push_back(p.coords[1]);
     p.ends = {0, static_cast<Int32>(p.coords.size() - 1)};
     return p;
+}
+
+}  // namespace
+
+WallPlanPolygon BuildJoinedWallPlanPolygon(const WallPart& wall, const std::vector<const WallPart*>& joined)
+{
+    const Frame frame(wall.record);
+    if (frame.curved || !(frame.length > 0))
+        return BuildWallPlanPolygon(wall);
+    JoinedFaces faces{{0, 0}, {frame.length, frame.length}, {}};
+    for (const WallPart* other : joined) {
+        if (other == nullptr)
+            continue;
+        const Frame o(other->record);
+        if (o.curved || !(o.length > 0))
+            continue;
+        MeetJoinedWall(frame, wall.record, o, other->record, faces);
+    }
+    return TraceJoinedFaces(frame, faces);
 }
 
 }  // namespace SimHost

@@ -2,6 +2,7 @@
 #include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/CH.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -163,7 +164,7 @@ bool IsKeyParam(const std::string& name)
 // flipped) is left out.
 void WriteWall(const WallPart& wall, std::ostream& out)
 {
-    constexpr double Upright = 1.5707963267948966;
+    using GS::HalfPi;
     const API_WallType& w = wall.record;
     out << " from " << ReportPoint(w.begC) << " to " << ReportPoint(w.endC) << " thickness " << ModelNumber(w.thickness)
         << " height " << ModelNumber(w.height) << " bottom " << ModelNumber(w.bottomOffset);
@@ -171,7 +172,7 @@ void WriteWall(const WallPart& wall, std::ostream& out)
         out << " flipped";
     if (w.angle != 0)
         out << " arc " << ModelNumber(w.angle);
-    if (w.slantCode != 0 || w.slantAlpha != Upright || w.slantBeta != Upright)
+    if (w.slantCode != 0 || w.slantAlpha != HalfPi || w.slantBeta != HalfPi)
         out << " slant " << w.slantCode << " " << ModelNumber(w.slantAlpha) << " " << ModelNumber(w.slantBeta);
     if (w.structureKind == 1)
         out << " composite " << w.compositeIndex;

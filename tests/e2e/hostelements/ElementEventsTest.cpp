@@ -133,6 +133,7 @@ TEST_F(ElementEventsTest, ChangesOfTheReinforcedRoofReachTheAddOnsHandler)
 
 TEST_F(ElementEventsTest, DeletingTheReinforcedRoofIsAnnouncedOnce)
 {
+    const API_Guid mesh = Mesh().guid;
     std::string why;
     ASSERT_TRUE(host->user.DeleteElements("Delete", {roof, bare}, why)) << why;
     ASSERT_EQ(host->recorder.elementEvents.size(), 1u);
@@ -140,9 +141,14 @@ TEST_F(ElementEventsTest, DeletingTheReinforcedRoofIsAnnouncedOnce)
     EXPECT_EQ(host->recorder.elementEvents[0].result, NoError);
     EXPECT_EQ(host->model.Find(roof), nullptr);
     EXPECT_EQ(host->model.Find(bare), nullptr);
+    // The mesh goes with its roof, in the user's step.
+    EXPECT_EQ(host->model.Find(mesh), nullptr);
     ASSERT_EQ(host->undo.steps.size(), 2u);
     ASSERT_TRUE(host->UndoLastStep());
     EXPECT_NE(host->model.Find(roof), nullptr);
+    // Taken back together: the mesh on the roof as it was placed.
+    EXPECT_EQ(Mesh().guid, mesh);
+    ExpectMesh({0, 0}, 2 + 0.2 / std::cos(0.5), 0.5, 5 / std::cos(0.5));
 }
 
 }  // namespace

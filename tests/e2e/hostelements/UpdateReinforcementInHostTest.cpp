@@ -279,7 +279,7 @@ TEST_F(UpdateReinforcementTest, WallSlantAndCurveDecideWhetherObjectsFollow)
 TEST_F(UpdateReinforcementTest, CurvedWallFollowedOnlyWithinATenThousandthOfUpright)
 {
     struct Case {
-        double lean;  // slant - pi/2
+        double lean;  // slant less a right angle
         bool follows;
     };
     const Case cases[] = {{0, true},      {5e-5, true},    {-5e-5, true},  {2e-4, false},
@@ -291,8 +291,8 @@ TEST_F(UpdateReinforcementTest, CurvedWallFollowedOnlyWithinATenThousandthOfUpri
         y += 10;
         const API_Guid object = PlaceOn(wall, Side(wall, true)).at(0);
         const double levelBefore = Object(object).Object().level;
-        WallOf(wall).slantAlpha = Pi / 2 + c.lean;
-        WallOf(wall).slantBeta = Pi / 2 + c.lean;
+        WallOf(wall).slantAlpha = HalfPi + c.lean;
+        WallOf(wall).slantBeta = HalfPi + c.lean;
         WallOf(wall).slantCode = 2;
         WallOf(wall).bottomOffset = 1.0;
         host->recorder.callLog.clear();

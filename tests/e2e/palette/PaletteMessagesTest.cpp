@@ -120,6 +120,12 @@ TEST_F(PaletteMessagesTest, PaletteAsCreated)
     EXPECT_EQ(p.GetFrameType(), 0);
     auto entries = Entries();
     ASSERT_EQ(entries.size(), 8u);
+    // The icons of the add-on's icon list: each complex entry's create and
+    // edit icon, then each button's own.
+    const GSResID createIcons[] = {32620 /* CreateCrowning */, 32621 /* CreateBeam */, 32622 /* CreateColumn */};
+    const GSResID editIcons[] = {32630 /* EditCrowning */, 32631 /* EditBeam */, 32632 /* EditColumn */};
+    const GSResID buttonIcons[] = {32614 /* Slab */, 32615 /* Wall */, 32616 /* Roof */, 32617 /* CuttingList */,
+                                   32618 /* Export */};
     for (USize i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(i);
         const auto& e = entries[i];
@@ -132,12 +138,12 @@ TEST_F(PaletteMessagesTest, PaletteAsCreated)
             EXPECT_EQ(e.pushMenu->GetItemCount(), 2);
             EXPECT_EQ(e.pushMenu->GetSelectedItem(), 1);
             EXPECT_TRUE(e.pushMenu->IsChecked());
-            EXPECT_EQ(e.pushMenu->GetItemIcon(1).GetResourceId(), 32620 + static_cast<Int16>(i));
-            EXPECT_EQ(e.pushMenu->GetItemIcon(2).GetResourceId(), 32630 + static_cast<Int16>(i));
+            EXPECT_EQ(e.pushMenu->GetItemIcon(1).GetResourceId(), createIcons[i]);
+            EXPECT_EQ(e.pushMenu->GetItemIcon(2).GetResourceId(), editIcons[i]);
             EXPECT_FALSE(e.pushMenu->GetItemIcon(2).IsEmpty());
         } else {
             ASSERT_NE(e.button, nullptr);
-            EXPECT_EQ(e.button->GetIcon().GetResourceId(), 32611 + static_cast<Int16>(i));
+            EXPECT_EQ(e.button->GetIcon().GetResourceId(), buttonIcons[i - Slab]);
             EXPECT_FALSE(e.button->GetIcon().IsEmpty());
         }
     }

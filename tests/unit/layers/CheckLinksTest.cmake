@@ -10,6 +10,8 @@ set(cases
   "addon_links_host|1|Armbrix (code of addon/host addon/frame) may not link simhost_core (code of simhost/core)\
 |Armbrix takes in both the add-on (addon/) and the stand-in host (simhost/)"
   "addon_takes_host_objects|1|Armbrix takes in both the add-on"
+  "addon_links_host_objects|1|Armbrix (code of addon/host addon/frame) may not link simhost_core (code of simhost/core)"
+  "addon_links_host_by_option|1|Armbrix (code of addon/host addon/frame) may not link simhost_core (code of simhost/core)"
   "test_links_both|1|unit_tests takes in both the add-on"
   "through_a_library|1|addon_frame (code of addon/frame) may not link simhost_core (code of simhost/core)\
 |Armbrix (code of addon/host addon/frame) may not link simhost_core"
