@@ -57,8 +57,10 @@ GSErrCode RequestHandlers::CANC()
     ProgressWindow* w = host.recorder.OpenProgressWindow("CANC");
     if (w == nullptr)
         return 0;
-    if (host.user.cancelAtCheck > 0 && checks >= host.user.cancelAtCheck)
+    if (host.user.cancelAtCheck > 0 && checks >= host.user.cancelAtCheck) {
         w->cancelled = true;
+        host.user.cancelAtCheck = 0;
+    }
     return w->cancelled ? 1 : 0;
 }
 

@@ -95,7 +95,15 @@ StepAction ParseCancelProgress(const JsonObject& step)
 {
     step.Only({"do", "atCheck"});
     auto at = static_cast<Int32>(step.IntegerIn("atCheck", 1, 1, Int32Max / 2));
-    return [=](Host& host, RunContext&) { host.user.cancelAtCheck = host.recorder.cancelChecks + at; };
+    const int line = LineOfStep(step);
+    const std::string what = "the cancel at cancel check " + std::to_string(at) + " from the step: no progress window came to it";
+    return [=](Host& host, RunContext& ctx) {
+        // A cancel still waiting is replaced: no window took it.
+        if (host.user.cancelAtCheck > 0 && !ctx.given.cancels.empty())
+            ctx.given.cancelsReplaced.push_back(ctx.given.cancels.back());
+        host.user.cancelAtCheck = host.recorder.cancelChecks + at;
+        ctx.given.cancels.push_back({ctx.step, line, what});
+    };
 }
 
 // The host's temporary folder: "missing" (removed, the host cannot give

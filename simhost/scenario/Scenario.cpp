@@ -99,8 +99,8 @@ void AddUnused(const std::vector<GivenAnswer>& given, size_t waiting, std::vecto
         unused.push_back(given[i]);
 }
 
-// The answers no dialog, alert or input took, and the actions dialogs
-// closed before, in the order of the steps that gave them.
+// The answers no dialog, alert, input or progress window took, and the
+// actions dialogs closed before, in the order of the steps that gave them.
 std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext& ctx)
 {
     std::vector<GivenAnswer> unused;
@@ -109,6 +109,8 @@ std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext
     AddUnused(ctx.given.fileDialogs, host.user.fileDialogs.Pending(), unused);
     AddUnused(ctx.given.pointInputs, host.user.pointInputs.answers.size(), unused);
     AddUnused(ctx.given.settingsDialogs, host.user.settingsDialogs.size(), unused);
+    AddUnused(ctx.given.cancels, host.user.cancelAtCheck > 0 ? 1 : 0, unused);
+    unused.insert(unused.end(), ctx.given.cancelsReplaced.begin(), ctx.given.cancelsReplaced.end());
     for (const UnplayedActions& left : host.user.unplayedActions) {
         std::string what = "dialog " + std::to_string(left.dialog) + " closed (" +
                            (left.result != 0 ? "result " + std::to_string(left.result) : std::string("the close box")) +
@@ -218,7 +220,8 @@ std::string Verdict(int exitCode, const RunContext& ctx)
             why = std::to_string(ctx.failedExpectations.size()) + " of " + std::to_string(ctx.expectationsChecked) +
                   " expectations did not hold";
         if (!ctx.unusedAnswers.empty() && !ctx.failurePlanned)
-            why += (why.empty() ? "" : "; ") + std::to_string(ctx.unusedAnswers.size()) + " answers were not used";
+            why += (why.empty() ? "" : "; ") + std::to_string(ctx.unusedAnswers.size()) +
+                   (ctx.unusedAnswers.size() == 1 ? " answer was not used" : " answers were not used");
         return "failed: " + why;
     }
     }

@@ -28,8 +28,8 @@ struct ExpectationFailure {
 };
 
 // An answer the user gave in advance for a dialog, an alert, a file
-// dialog, a point input or an object settings dialog to come: the step
-// and line that gave it, and what it was.
+// dialog, a point input, an object settings dialog or a progress window to
+// come: the step and line that gave it, and what it was.
 struct GivenAnswer {
     std::string step;
     int line = 0;
@@ -70,6 +70,9 @@ struct RunContext {
     // of the run are the last ones of their list.
     struct Given {
         std::vector<GivenAnswer> dialogs, alerts, fileDialogs, pointInputs, settingsDialogs;
+        // The user's cancels in progress windows; one waits at a time, and
+        // those a later cancel replaced before any window took them.
+        std::vector<GivenAnswer> cancels, cancelsReplaced;
     } given;
     // The answers no dialog, alert or input took, and the dialogs' actions
     // left when their dialog closed.
