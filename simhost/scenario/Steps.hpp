@@ -140,6 +140,21 @@ Int32 ReadLayer(const JsonObject& step, const std::string& key);
 // ground floor.
 Int16 ReadStory(const JsonObject& step, const std::string& key);
 
+// A real the step gives within [low, high] (the fallback when it gives
+// none); one beyond refuses the scenario, saying what it must be.
+double ReadNumberIn(const JsonObject& step, const std::string& key, double fallback, double low, double high,
+                    const std::string& what);
+// The bounds of the model's lengths and levels in metres: far beyond any
+// building, and within the reals a computation with them keeps finite.
+constexpr double MaxLength = 1e6;
+// A length, height or thickness: greater than 0, at most MaxLength.
+double ReadPositive(const JsonObject& step, const std::string& key, double fallback);
+// A level or offset: from -MaxLength to MaxLength.
+double ReadLevel(const JsonObject& step, const std::string& key, double fallback);
+// A roof's slope, given in degrees from -89 to 89 (the fallback too), in
+// radians.
+double ReadSlope(const JsonObject& step, const std::string& key, double fallbackDegrees);
+
 // Element types by the names scenarios use ("wall", "object", ...).
 API_ElemTypeID ElementType(const JsonObject& step, const std::string& key);
 const char* ElementTypeName(API_ElemTypeID type);
