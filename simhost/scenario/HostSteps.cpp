@@ -136,8 +136,6 @@ StepAction ParseAddOnFolder(const JsonObject& step)
     for (USize i = 0; i < step.Array("folders").size(); ++i)
         folders.push_back(step.ItemString("folders", i));
     return [=](Host& host, RunContext& ctx) {
-        if (host.session.AddOnLoaded())
-            step.Fail("do", "'addOnFolder' prepares the add-on's folder: it belongs in 'setup'");
         try {
             host.session.addOnFolder = std::make_unique<AddOnFolder>(ctx.addOn, library, subfolder);
             for (const auto& f : files)
@@ -161,8 +159,6 @@ StepAction ParseWallGeometryReply(const JsonObject& step)
         step.Fail("do", "'wallGeometryReply' needs 'text', what the library answers (\"\" for an empty answer)");
     const std::string text = step.String("text");
     return [=](Host& host, RunContext& ctx) {
-        if (host.session.AddOnLoaded())
-            step.Fail("do", "'wallGeometryReply' puts a library beside the add-on: it belongs in 'setup'");
         // The scripted library lies beside this executable.
         std::error_code ec;
         const std::filesystem::path scripted =

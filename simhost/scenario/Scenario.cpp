@@ -72,6 +72,9 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
             step.Fail("do", "unknown action '" + action + "'");
         if (action == "unload" && list == "setup")
             step.Fail("do", "'unload' in 'setup': the add-on is loaded after the set-up steps; unload it in 'steps'");
+        if ((action == "addOnFolder" || action == "wallGeometryReply") && list == "steps")
+            step.Fail("do", "'" + action + "' in 'steps': it prepares the add-on's folder, which the add-on is loaded "
+                            "from after the set-up steps; give it in 'setup'");
         if (!unloadedAt.empty() && it->second.reach == Reach::AddOn)
             step.Fail("do", "'" + action + "' calls into the add-on, which " + unloadedAt + " unloaded");
         steps.push_back({action, it->second.parse(step)});
