@@ -22,21 +22,21 @@ API_Coord ReadVector(const JsonObject& step, const std::string& key)
     return {p[0].get<double>(), p[1].get<double>()};
 }
 
+// A number read as `read` reads it, when given.
+template <typename Read> std::optional<double> WhenGiven(const JsonObject& step, const std::string& key, Read read)
+{
+    if (!step.Has(key))
+        return std::nullopt;
+    return read(step, key, 0.0);
+}
+
 // A number in [low, high], when given.
 std::optional<double> ReadBounded(const JsonObject& step, const std::string& key, double low, double high,
                                   const std::string& what)
 {
-    if (!step.Has(key))
-        return std::nullopt;
-    const double v = step.Number(key);
-    if (!(v >= low && v <= high))
-        step.Fail(key, "'" + step.PathOf(key) + "' must be " + what);
-    return v;
-}
-
-std::optional<double> ReadPositive(const JsonObject& step, const std::string& key)
-{
-    return ReadBounded(step, key, 1e-9, 1e6, "a number greater than 0");
+    return WhenGiven(step, key, [&](const JsonObject& s, const std::string& k, double fallback) {
+        return ReadNumberIn(s, k, fallback, low, high, what);
+    });
 }
 
 std::optional<Int32> ReadInteger(const JsonObject& step, const std::string& key, Int32 low, Int32 high)
@@ -90,9 +90,9 @@ ElementEdit ReadEdit(const JsonObject& step)
         edit.about = ReadVector(step, "about");
     if (edit.about && !edit.rotate)
         step.Fail("about", "'" + step.PathOf("about") + "' is the centre of a rotation: give \"rotate\" too");
-    edit.thickness = ReadPositive(step, "thickness");
-    edit.height = ReadPositive(step, "height");
-    edit.bottomOffset = ReadBounded(step, "bottomOffset", -1e6, 1e6, "a number");
+    edit.thickness = WhenGiven(step, "thickness", ReadPositive);
+    edit.height = WhenGiven(step, "height", ReadPositive);
+    edit.bottomOffset = WhenGiven(step, "bottomOffset", ReadLevel);
     edit.arcAngle = ReadBounded(step, "arcAngle", -AlmostTurn, AlmostTurn, "an angle greater than -2 pi and less than 2 pi");
     edit.slantAlpha = ReadBounded(step, "slantAlpha", 1e-3, Pi - 1e-3, "an angle between 0 and pi");
     edit.slantBeta = ReadBounded(step, "slantBeta", 1e-3, Pi - 1e-3, "an angle between 0 and pi");
@@ -101,10 +101,10 @@ ElementEdit ReadEdit(const JsonObject& step)
     edit.composite = ReadInteger(step, "composite", 1, 32767);
     if (step.Has("flipped"))
         edit.flipped = step.Bool("flipped");
-    edit.level = ReadBounded(step, "level", -1e6, 1e6, "a number");
-    edit.offset = ReadBounded(step, "offset", -1e6, 1e6, "a number");
-    if (const auto degrees = ReadBounded(step, "slope", -89, 89, "a slope in degrees, -89 to 89"))
-        edit.slope = *degrees * DegreesToRadians;
+    edit.level = WhenGiven(step, "level", ReadLevel);
+    edit.offset = WhenGiven(step, "offset", ReadLevel);
+    if (step.Has("slope"))
+        edit.slope = ReadSlope(step, "slope", 0);
     if (step.Has("outline"))
         edit.outline = ReadRings(step);
     else if (step.Has("holes"))

@@ -95,7 +95,15 @@ StepAction ParseCancelProgress(const JsonObject& step)
 {
     step.Only({"do", "atCheck"});
     auto at = static_cast<Int32>(step.IntegerIn("atCheck", 1, 1, Int32Max / 2));
-    return [=](Host& host, RunContext&) { host.user.cancelAtCheck = host.recorder.cancelChecks + at; };
+    const int line = LineOfStep(step);
+    const std::string what = "the cancel at cancel check " + std::to_string(at) + " from the step: no progress window came to it";
+    return [=](Host& host, RunContext& ctx) {
+        // A cancel still waiting is replaced: no window took it.
+        if (host.user.cancelAtCheck > 0 && !ctx.given.cancels.empty())
+            ctx.given.cancelsReplaced.push_back(ctx.given.cancels.back());
+        host.user.cancelAtCheck = host.recorder.cancelChecks + at;
+        ctx.given.cancels.push_back({ctx.step, line, what});
+    };
 }
 
 // The host's temporary folder: "missing" (removed, the host cannot give
@@ -128,8 +136,6 @@ StepAction ParseAddOnFolder(const JsonObject& step)
     for (USize i = 0; i < step.Array("folders").size(); ++i)
         folders.push_back(step.ItemString("folders", i));
     return [=](Host& host, RunContext& ctx) {
-        if (host.session.AddOnLoaded())
-            step.Fail("do", "'addOnFolder' prepares the add-on's folder: it belongs in 'setup'");
         try {
             host.session.addOnFolder = std::make_unique<AddOnFolder>(ctx.addOn, library, subfolder);
             for (const auto& f : files)
@@ -153,8 +159,6 @@ StepAction ParseWallGeometryReply(const JsonObject& step)
         step.Fail("do", "'wallGeometryReply' needs 'text', what the library answers (\"\" for an empty answer)");
     const std::string text = step.String("text");
     return [=](Host& host, RunContext& ctx) {
-        if (host.session.AddOnLoaded())
-            step.Fail("do", "'wallGeometryReply' puts a library beside the add-on: it belongs in 'setup'");
         // The scripted library lies beside this executable.
         std::error_code ec;
         const std::filesystem::path scripted =

@@ -86,6 +86,70 @@ std::string NotUtf8(const char* what, const std::string& text)
            text.substr(from, at - from) + "\"";
 }
 
+int HexDigit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The \u escape's four hex digits at `at`: the UTF-16 unit, -1 when they
+// are not hex, -2 when the file ends first.
+template <typename Iter> int HexUnit(Iter& at, Iter end)
+{
+    int unit = 0;
+    for (int i = 0; i < 4; ++i, ++at) {
+        if (at == end)
+            return -2;
+        const int digit = HexDigit(*at);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// Why the parser stopped in a text that begins at `at`: a control
+// character or an escape JSON does not have. Empty when the text runs on
+// to the end of the file.
+template <typename Iter> std::string TextFault(Iter at, Iter end)
+{
+    const std::string escapes = "\"\\/bfnrt";
+    while (at != end && *at != '"') {
+        const auto c = static_cast<unsigned char>(*at++);
+        if (c < 0x20)
+            return "a text with a control character in it: write it as an escape (\\n, \\t, \\u001B)";
+        if (c != '\\')
+            continue;
+        if (at == end)
+            return "";
+        const char e = *at++;
+        if (escapes.find(e) != std::string::npos)
+            continue;
+        if (e != 'u')
+            return std::string("a text with the escape \\") + e + ", which JSON does not have";
+        const int unit = HexUnit(at, end);
+        if (unit == -2)
+            return "";
+        if (unit == -1)
+            return "a text with a \\u escape that is not four hex digits";
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return "a text with a \\u escape of the second half of a surrogate pair (\\uDC00 to \\uDFFF) alone";
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            bool pair = at != end && *at == '\\';
+            if (pair && ++at != end)
+                pair = *at++ == 'u';
+            if (at == end)
+                return "";
+            const int second = pair ? HexUnit(at, end) : -1;
+            if (second == -2)
+                return "";
+            if (second < 0xDC00 || second > 0xDFFF)
+                return "a text with a \\u escape of the first half of a surrogate pair (\\uD800 to \\uDBFF) without "
+                       "the second (\\uDC00 to \\uDFFF) after it";
+        }
+    }
+    return "";
+}
+
 // Far deeper than any scenario nests (a dialog's action nests five
 // levels); the parser recurses once per level, so a deeper text is refused
 // at the level that goes too deep.
@@ -104,9 +168,9 @@ struct Problem {
 // document is refused afterwards.
 template <typename Iter> class LineContext {
 public:
-    LineContext(picojson::value* out, std::map<std::string, int>* lines, picojson::input<Iter>* in, std::string path,
-                Problem* problem, int depth = 0)
-        : out(out), lines(lines), in(in), path(std::move(path)), problem(problem), depth(depth)
+    LineContext(picojson::value* out, std::map<std::string, int>* lines, picojson::input<Iter>* in, Iter end,
+                std::string path, Problem* problem, int depth = 0)
+        : out(out), lines(lines), in(in), end(end), path(std::move(path)), problem(problem), depth(depth)
     {
     }
     bool set_null() { Mark(); *out = picojson::value(); return true; }
@@ -123,8 +187,12 @@ public:
     {
         Mark();
         *out = picojson::value(picojson::string_type, false);
-        if (!picojson::_parse_string(out->get<std::string>(), input))
-            return false;
+        const Iter start = input.cur();
+        if (!picojson::_parse_string(out->get<std::string>(), input)) {
+            // A text the file's end cuts off is told as such afterwards.
+            const std::string fault = TextFault(start, end);
+            return fault.empty() ? false : Refuse(fault);
+        }
         if (!IsUtf8(out->get<std::string>()))
             return Refuse(NotUtf8("a text", out->get<std::string>()));
         return true;
@@ -141,7 +209,7 @@ public:
     {
         picojson::array& a = out->get<picojson::array>();
         a.push_back(picojson::value());
-        LineContext child(&a.back(), lines, &input, path + "[" + std::to_string(index) + "]", problem, depth + 1);
+        LineContext child(&a.back(), lines, &input, end, path + "[" + std::to_string(index) + "]", problem, depth + 1);
         return picojson::_parse(child, input);
     }
     bool parse_array_stop(size_t) { return true; }
@@ -163,7 +231,7 @@ public:
         if (o.count(key) != 0)
             return Refuse("the key '" + key + "' is given twice in one object (first on line " +
                           std::to_string((*lines)[at]) + ")");
-        LineContext child(&o[key], lines, &input, at, problem, depth + 1);
+        LineContext child(&o[key], lines, &input, end, at, problem, depth + 1);
         return picojson::_parse(child, input);
     }
     bool parse_object_stop() { return true; }
@@ -179,6 +247,7 @@ private:
     picojson::value* out;
     std::map<std::string, int>* lines;
     picojson::input<Iter>* in;
+    Iter end;  // the text's end, for what a text the parser stopped in holds
     std::string path;
     Problem* problem;
     int depth;
@@ -198,7 +267,7 @@ JsonDocument JsonDocument::Parse(const std::string& file, const std::string& tex
     using Iter = std::string::const_iterator;
     picojson::input<Iter> in(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
     Problem problem;
-    LineContext<Iter> ctx(&doc.root, &doc.lines, &in, "", &problem);
+    LineContext<Iter> ctx(&doc.root, &doc.lines, &in, text.end(), "", &problem);
     const bool parsed = picojson::_parse(ctx, in);
     if (!problem.reason.empty())
         throw ScenarioError(file, problem.line, problem.reason);

@@ -60,9 +60,9 @@ void ReadPivot(const JsonObject& step, API_Coord& begin, API_Coord& end)
 // share: thickness, level, slope in degrees, pivot line, side, outline.
 template <typename Plane> void ReadPlaneKeys(const JsonObject& step, Plane& plane)
 {
-    plane.thickness = step.Number("thickness", 0.2);
-    plane.level = step.Number("level", 0.0);
-    plane.angle = step.Number("slope", 30.0) * DegreesToRadians;
+    plane.thickness = ReadPositive(step, "thickness", 0.2);
+    plane.level = ReadLevel(step, "level", 0.0);
+    plane.angle = ReadSlope(step, "slope", 30.0);
     ReadPivot(step, plane.pivotBegin, plane.pivotEnd);
     plane.posSign = step.Bool("risesLeft", true);
     plane.outline = ReadRings(step);
@@ -100,9 +100,9 @@ StepAction ParseSlab(const JsonObject& step)
 {
     step.Only({"do", "name", "layer", "story", "thickness", "level", "offset", "outline", "holes"});
     SlabPart slab;
-    slab.thickness = step.Number("thickness", 0.2);
-    slab.level = step.Number("level", 0.0);
-    slab.offset = step.Number("offset", 0.0);
+    slab.thickness = ReadPositive(step, "thickness", 0.2);
+    slab.level = ReadLevel(step, "level", 0.0);
+    slab.offset = ReadLevel(step, "offset", 0.0);
     slab.outline = ReadRings(step);
     return AddElement(API_SlabID, slab, ReadElementPlace(step));
 }

@@ -72,6 +72,9 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
             step.Fail("do", "unknown action '" + action + "'");
         if (action == "unload" && list == "setup")
             step.Fail("do", "'unload' in 'setup': the add-on is loaded after the set-up steps; unload it in 'steps'");
+        if ((action == "addOnFolder" || action == "wallGeometryReply") && list == "steps")
+            step.Fail("do", "'" + action + "' in 'steps': it prepares the add-on's folder, which the add-on is loaded "
+                            "from after the set-up steps; give it in 'setup'");
         if (!unloadedAt.empty() && it->second.reach == Reach::AddOn)
             step.Fail("do", "'" + action + "' calls into the add-on, which " + unloadedAt + " unloaded");
         steps.push_back({action, it->second.parse(step)});
@@ -99,8 +102,8 @@ void AddUnused(const std::vector<GivenAnswer>& given, size_t waiting, std::vecto
         unused.push_back(given[i]);
 }
 
-// The answers no dialog, alert or input took, and the actions dialogs
-// closed before, in the order of the steps that gave them.
+// The answers no dialog, alert, input or progress window took, and the
+// actions dialogs closed before, in the order of the steps that gave them.
 std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext& ctx)
 {
     std::vector<GivenAnswer> unused;
@@ -109,6 +112,8 @@ std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext
     AddUnused(ctx.given.fileDialogs, host.user.fileDialogs.Pending(), unused);
     AddUnused(ctx.given.pointInputs, host.user.pointInputs.answers.size(), unused);
     AddUnused(ctx.given.settingsDialogs, host.user.settingsDialogs.size(), unused);
+    AddUnused(ctx.given.cancels, host.user.cancelAtCheck > 0 ? 1 : 0, unused);
+    unused.insert(unused.end(), ctx.given.cancelsReplaced.begin(), ctx.given.cancelsReplaced.end());
     for (const UnplayedActions& left : host.user.unplayedActions) {
         std::string what = "dialog " + std::to_string(left.dialog) + " closed (" +
                            (left.result != 0 ? "result " + std::to_string(left.result) : std::string("the close box")) +
@@ -218,7 +223,8 @@ std::string Verdict(int exitCode, const RunContext& ctx)
             why = std::to_string(ctx.failedExpectations.size()) + " of " + std::to_string(ctx.expectationsChecked) +
                   " expectations did not hold";
         if (!ctx.unusedAnswers.empty() && !ctx.failurePlanned)
-            why += (why.empty() ? "" : "; ") + std::to_string(ctx.unusedAnswers.size()) + " answers were not used";
+            why += (why.empty() ? "" : "; ") + std::to_string(ctx.unusedAnswers.size()) +
+                   (ctx.unusedAnswers.size() == 1 ? " answer was not used" : " answers were not used");
         return "failed: " + why;
     }
     }

@@ -31,6 +31,30 @@ Int16 ReadStory(const JsonObject& step, const std::string& key)
     return static_cast<Int16>(step.IntegerIn(key, 0, -32768, 32767));
 }
 
+double ReadNumberIn(const JsonObject& step, const std::string& key, double fallback, double low, double high,
+                    const std::string& what)
+{
+    const double v = step.Number(key, fallback);
+    if (!(v >= low && v <= high))
+        step.Fail(key, "'" + step.PathOf(key) + "' must be " + what);
+    return v;
+}
+
+double ReadPositive(const JsonObject& step, const std::string& key, double fallback)
+{
+    return ReadNumberIn(step, key, fallback, 1e-9, MaxLength, "a number greater than 0, at most 1000000");
+}
+
+double ReadLevel(const JsonObject& step, const std::string& key, double fallback)
+{
+    return ReadNumberIn(step, key, fallback, -MaxLength, MaxLength, "a number from -1000000 to 1000000");
+}
+
+double ReadSlope(const JsonObject& step, const std::string& key, double fallbackDegrees)
+{
+    return ReadNumberIn(step, key, fallbackDegrees, -89, 89, "a slope in degrees, -89 to 89") * DegreesToRadians;
+}
+
 namespace {
 const std::map<std::string, API_ElemTypeID>& ElementTypes()
 {

@@ -28,8 +28,8 @@ struct ExpectationFailure {
 };
 
 // An answer the user gave in advance for a dialog, an alert, a file
-// dialog, a point input or an object settings dialog to come: the step
-// and line that gave it, and what it was.
+// dialog, a point input, an object settings dialog or a progress window to
+// come: the step and line that gave it, and what it was.
 struct GivenAnswer {
     std::string step;
     int line = 0;
@@ -70,6 +70,9 @@ struct RunContext {
     // of the run are the last ones of their list.
     struct Given {
         std::vector<GivenAnswer> dialogs, alerts, fileDialogs, pointInputs, settingsDialogs;
+        // The user's cancels in progress windows; one waits at a time, and
+        // those a later cancel replaced before any window took them.
+        std::vector<GivenAnswer> cancels, cancelsReplaced;
     } given;
     // The answers no dialog, alert or input took, and the dialogs' actions
     // left when their dialog closed.
@@ -136,6 +139,21 @@ Int32 ReadLayer(const JsonObject& step, const std::string& key);
 // A story's index: negative below the ground floor, 0 (the default) the
 // ground floor.
 Int16 ReadStory(const JsonObject& step, const std::string& key);
+
+// A real the step gives within [low, high] (the fallback when it gives
+// none); one beyond refuses the scenario, saying what it must be.
+double ReadNumberIn(const JsonObject& step, const std::string& key, double fallback, double low, double high,
+                    const std::string& what);
+// The bounds of the model's lengths and levels in metres: far beyond any
+// building, and within the reals a computation with them keeps finite.
+constexpr double MaxLength = 1e6;
+// A length, height or thickness: greater than 0, at most MaxLength.
+double ReadPositive(const JsonObject& step, const std::string& key, double fallback);
+// A level or offset: from -MaxLength to MaxLength.
+double ReadLevel(const JsonObject& step, const std::string& key, double fallback);
+// A roof's slope, given in degrees from -89 to 89 (the fallback too), in
+// radians.
+double ReadSlope(const JsonObject& step, const std::string& key, double fallbackDegrees);
 
 // Element types by the names scenarios use ("wall", "object", ...).
 API_ElemTypeID ElementType(const JsonObject& step, const std::string& key);

@@ -136,7 +136,7 @@ StepAction ParseDialog(const JsonObject& step)
     const int line = LineOfStep(step);
     const std::string what = "the answer to " +
                              (answer.dialog == 0 ? std::string("the next dialog") : "dialog " + std::to_string(answer.dialog)) +
-                             " (" + std::to_string(answer.actions.size()) + " actions): " +
+                             " (" + std::to_string(answer.actions.size()) + (answer.actions.size() == 1 ? " action): " : " actions): ") +
                              (answer.dialog == 0 ? "no dialog came" : "no such dialog came");
     return [=](Host& host, RunContext& ctx) {
         host.user.dialogAnswers.push_back(answer);

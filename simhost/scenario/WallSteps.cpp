@@ -31,30 +31,13 @@ std::string Number(double v)
     return out.str();
 }
 
-// A number that must lie in [low, high].
-double ReadBounded(const JsonObject& step, const std::string& key, double fallback, double low, double high,
-                   const std::string& what)
-{
-    const double v = step.Number(key, fallback);
-    if (!(v >= low && v <= high))
-        step.Fail(key, "'" + step.PathOf(key) + "' must be " + what);
-    return v;
-}
-
-double ReadPositive(const JsonObject& step, const std::string& key, double fallback)
-{
-    const double v = step.Number(key, fallback);
-    if (!(v > 0) || !std::isfinite(v))
-        step.Fail(key, "'" + step.PathOf(key) + "' must be a number greater than 0");
-    return v;
-}
 
 WallOpening ReadOpening(const JsonObject& o)
 {
     o.Only({"along", "sill", "width", "height"});
     WallOpening opening;
-    opening.along = ReadBounded(o, "along", 0, 0, 1e6, "0 or more");
-    opening.sill = ReadBounded(o, "sill", 0, 0, 1e6, "0 or more");
+    opening.along = ReadNumberIn(o, "along", 0, 0, MaxLength, "0 or more, at most 1000000");
+    opening.sill = ReadNumberIn(o, "sill", 0, 0, MaxLength, "0 or more, at most 1000000");
     opening.width = ReadPositive(o, "width", 1);
     opening.height = ReadPositive(o, "height", 1);
     return opening;
@@ -75,20 +58,20 @@ StepAction ParseAddWall(const JsonObject& step)
         step.Fail("end", "'" + step.PathOf("end") + "' must differ from the begin point");
     w.thickness = ReadPositive(step, "thickness", w.thickness);
     w.height = ReadPositive(step, "height", w.height);
-    w.bottomOffset = ReadBounded(step, "bottomOffset", 0, -1e6, 1e6, "a number");
+    w.bottomOffset = ReadLevel(step, "bottomOffset", 0);
     w.flipped = step.Bool("flipped", false);
     // Less than a full turn either way; 0 is a straight wall.
-    w.angle = ReadBounded(step, "arcAngle", 0, -2 * Pi + 1e-9, 2 * Pi - 1e-9,
+    w.angle = ReadNumberIn(step, "arcAngle", 0, -2 * Pi + 1e-9, 2 * Pi - 1e-9,
                           "an angle greater than -2 pi and less than 2 pi");
-    w.slantAlpha = ReadBounded(step, "slantAlpha", HalfPi, 1e-3, Pi - 1e-3, "an angle between 0 and pi");
-    w.slantBeta = ReadBounded(step, "slantBeta", HalfPi, 1e-3, Pi - 1e-3, "an angle between 0 and pi");
+    w.slantAlpha = ReadNumberIn(step, "slantAlpha", HalfPi, 1e-3, Pi - 1e-3, "an angle between 0 and pi");
+    w.slantBeta = ReadNumberIn(step, "slantBeta", HalfPi, 1e-3, Pi - 1e-3, "an angle between 0 and pi");
     w.slantCode = static_cast<Int32>(step.IntegerIn("slantCode", 0, 0, 2));
     w.structureKind = static_cast<Int32>(step.IntegerIn("structure", 0, 0, 2));
     w.compositeIndex = static_cast<Int32>(step.IntegerIn("composite", 0, 1, 32767));
     if (step.Has("composite") && !step.Has("structure"))
         w.structureKind = 1;
     w.referenceLineLocation = static_cast<Int32>(step.IntegerIn("referenceLine", 0, 0, 5));
-    w.offsetFromOutside = ReadBounded(step, "offsetFromOutside", 0, -1e6, 1e6, "a number");
+    w.offsetFromOutside = ReadLevel(step, "offsetFromOutside", 0);
     wall.bodies = static_cast<Int32>(step.IntegerIn("bodies", 1, 1, 100));
     // An opening lies within its wall: along the reference line (an arc's
     // length on a curved wall) and between the wall's base and its top.
@@ -138,8 +121,8 @@ StepAction ParseComposite(const JsonObject& step)
 StepAction ParseLocationOffset(const JsonObject& step)
 {
     step.Only({"do", "x", "y"});
-    const API_Coord offset{ReadBounded(step, "x", 0, -1e9, 1e9, "a number"),
-                           ReadBounded(step, "y", 0, -1e9, 1e9, "a number")};
+    const API_Coord offset{ReadNumberIn(step, "x", 0, -1e9, 1e9, "a number from -1e9 to 1e9"),
+                           ReadNumberIn(step, "y", 0, -1e9, 1e9, "a number from -1e9 to 1e9")};
     return [=](Host& host, RunContext&) { host.model.locationOffset = offset; };
 }
 

@@ -29,9 +29,9 @@ class ScriptedUser {
 public:
     explicit ScriptedUser(Host& host) : host(host) {}
 
-    // The n-th 'CANC' of a run answers "cancelled" (0: never), and every
-    // later one in the same window too; the cancel is then spent, so a
-    // window opened later runs on.
+    // The n-th 'CANC' of a run answers "cancelled" (0: none planned), and
+    // every later one in the same window too. The user cancels once: the
+    // cancel is then taken (back to 0), and a later window runs on.
     Int32 cancelAtCheck = 0;
 
     // The answers to the object settings dialogs to come, in order; when

@@ -46,7 +46,7 @@ TEST(HonestRunTest, AnswersNothingTookAreListedAndFailTheRun)
     const std::vector<UnusedCase> cases = {
         {"dialog", R"({"steps": [
   {"do": "dialog", "dialog": 32511, "actions": [{"click": 1}]}]})",
-         {"step 1 (line 2): the answer to dialog 32511 (1 actions): no such dialog came"}},
+         {"step 1 (line 2): the answer to dialog 32511 (1 action): no such dialog came"}},
         {"nextDialog", R"({"steps": [
   {"do": "dialog"}]})",
          {"step 1 (line 2): the answer to the next dialog (0 actions): no dialog came"}},
@@ -72,7 +72,7 @@ TEST(HonestRunTest, AnswersNothingTookAreListedAndFailTheRun)
         {"aSecondAnswerForOneDialog",
          CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"click": 2}]},
   {"do": "dialog", "dialog": 32511, "actions": [{"click": 2}]})"),
-         {"step 6 (line 8): the answer to dialog 32511 (1 actions): no such dialog came"}},
+         {"step 6 (line 8): the answer to dialog 32511 (1 action): no such dialog came"}},
     };
     for (const UnusedCase& c : cases) {
         const std::string path = WriteScenario(std::string("unused-") + c.name + ".json", c.text);
@@ -89,7 +89,9 @@ TEST(HonestRunTest, AnswersNothingTookAreListedAndFailTheRun)
                 << c.name << "\n" << run.errors;
         }
         EXPECT_NE(run.report.find(listed), std::string::npos) << c.name << "\n" << run.report;
-        EXPECT_NE(run.report.find("answers were not used (exit 4)\n"), std::string::npos) << c.name << "\n" << run.report;
+        const std::string verdict = c.listed.size() == 1 ? "== failed: 1 answer was not used (exit 4)\n"
+                                                         : "answers were not used (exit 4)\n";
+        EXPECT_NE(run.report.find(verdict), std::string::npos) << c.name << "\n" << run.report;
         EXPECT_NE(run.report.find("memory handles left: 0\n"), std::string::npos) << c.name;
     }
 }
@@ -112,12 +114,46 @@ TEST(HonestRunTest, WithAPlannedFailureUnusedAnswersAreOnlyListed)
         const RunResult run = RunFile(WriteScenario(
             "planned.json", std::string("{\"setup\": [") + plan + "],\n \"steps\": [\n  {\"do\": \"alert\", \"button\": 2}]}"));
         EXPECT_EQ(run.exitCode, 0) << plan << "\n" << run.errors << run.report;
-        EXPECT_NE(run.report.find("-- unused answers: 1 (listed only: the run plans a failure)\n"
+        // A cancel no progress window came to is listed too.
+        const bool cancel = std::string(plan).find("cancelProgress") != std::string::npos;
+        EXPECT_NE(run.report.find(std::string("-- unused answers: ") + (cancel ? "2" : "1") +
+                                  " (listed only: the run plans a failure)\n" +
+                                  (cancel ? "  setup step 1 (line 1): the cancel at cancel check 1 from the step: no "
+                                            "progress window came to it\n"
+                                          : "") +
                                   "  step 1 (line 3): button 2 for an alert: no alert came\n"),
                   std::string::npos)
             << plan << "\n" << run.report;
         EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << plan << "\n" << run.errors;
     }
+}
+
+// The user cancels a progress window once: the crowning's first run is
+// cancelled before its dialog, the second runs on and takes the answer. A
+// cancel no window came to, or one a later cancel replaced, is listed.
+TEST(HonestRunTest, TheUsersCancelIsTakenOnceAndOneNoWindowTookIsListed)
+{
+    const RunResult once = RunFile(WriteScenario("cancel-once.json", CrowningDialog(R"({"do": "cancelProgress"},
+  {"do": "chooseItem", "entry": 0, "item": 1},
+  {"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K1"}, {"click": 2}]})")));
+    EXPECT_EQ(once.exitCode, 0) << once.errors << once.report;
+    EXPECT_NE(once.report.find("-- unused answers: none\n"), std::string::npos) << once.report;
+    const std::string cancelled = "(1 phase) cancelled\n";
+    const size_t at = once.report.find(cancelled);
+    EXPECT_NE(at, std::string::npos) << once.report;
+    EXPECT_EQ(once.report.find(cancelled, at + cancelled.size()), std::string::npos) << "the second window runs on\n"
+                                                                                  << once.report;
+
+    const RunResult unused = RunFile(WriteScenario("cancel-unused.json", R"({"steps": [
+  {"do": "cancelProgress", "atCheck": 3},
+  {"do": "menu"},
+  {"do": "cancelProgress"}]})"));
+    EXPECT_EQ(unused.exitCode, 0) << unused.errors << unused.report;
+    EXPECT_NE(unused.report.find("-- unused answers: 2 (listed only: the run plans a failure)\n"
+                                 "  step 1 (line 2): the cancel at cancel check 3 from the step: no progress window came to it\n"
+                                 "  step 3 (line 4): the cancel at cancel check 1 from the step: no progress window came to it\n"),
+              std::string::npos)
+        << unused.report;
 }
 
 // A --prefs file that holds something else is refused before the run, and
