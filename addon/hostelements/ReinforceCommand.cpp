@@ -238,7 +238,8 @@ void ReinforceSelectedElements(API_ElemTypeID elemType, const std::function<void
     GS::Array<API_Guid> elements;
     for (UInt32 i = 0; i < items.GetSize(); ++i) {
         // An item whose type or record the host cannot give says nothing
-        // of the selection: the command could not be completed.
+        // of the selection: the command could not be completed (but for a
+        // record the host calls not editable).
         API_ElemTypeID type = API_ZombieElemID;
         const GSErrCode typeErr = ElementTypeOf(items[i], type);
         if (typeErr != NoError) {
@@ -251,6 +252,12 @@ void ReinforceSelectedElements(API_ElemTypeID elemType, const std::function<void
         }
         API_Element element;
         const GSErrCode readErr = ReadElement(items[i].guid, element);
+        // The host's own word that the element is not editable is what the
+        // editability message names; any other failure says nothing of it.
+        if (readErr == APIERR_NOTEDITABLE) {
+            Report(ResStr::Messages::ElementNotEditable);
+            return;
+        }
         if (readErr != NoError) {
             TellNotCompleted(readErr);
             return;

@@ -134,6 +134,40 @@ TEST(PlacingSweepTest, RoofOfPlanesBesideAPlaneRoof)
     SweepInvariant::SweepChecked("placing, a roof of two planes and a plane roof", setup);
 }
 
+// The selected wall's read refused by the host as not editable is told so
+// (130/64); no other failure of any call is told as the wall's, and the
+// host's refusal of another call is not either.
+TEST(PlacingSweepTest, OnlyTheHostsNotEditableReadIsToldAsNotEditable)
+{
+    SweepInvariant::SweepSetup setup;
+    setup.prepare = [](SimHost::Host& host) {
+        Start(host);
+        host.user.ChangeSelection({AddWall(host, {0, 0}, {6, 0})});
+        AnswerLayers(host, 1, 2, {{3, 0.1}});
+    };
+    setup.command = [](SimHost::Host& host) { host.user.ClickPaletteEntry(Wall); };
+    setup.questions = LayerQuestion;
+    setup.blaming = {64};
+    Int64 toldNotEditable = 0;
+    for (Int64 n = 1; n <= 1000; ++n) {
+        bool failed = false;
+        for (GSErrCode code : {APIERR_NOTEDITABLE, APIERR_REFUSEDCMD}) {
+            SweepInvariant::Detail::Run run;
+            ASSERT_TRUE(SweepInvariant::Detail::Play(setup, n, run, "call " + std::to_string(n), code));
+            failed = failed || run.failed;
+            if (run.blaming.empty())
+                continue;
+            ++toldNotEditable;
+            EXPECT_EQ(code, APIERR_NOTEDITABLE) << run.failedCall;
+            EXPECT_NE(run.failedCall.find("GetElement"), std::string::npos) << run.failedCall;
+            EXPECT_EQ(run.after, run.before) << run.failedCall;
+        }
+        if (!failed)
+            break;
+    }
+    EXPECT_EQ(toldNotEditable, 1);
+}
+
 // The elements of the keeping-in-step sweeps, each reinforced with two
 // layers through the palette before the failure is armed.
 struct Reinforced {
