@@ -102,6 +102,27 @@ void AddUnused(const std::vector<GivenAnswer>& given, size_t waiting, std::vecto
         unused.push_back(given[i]);
 }
 
+// The planned failures of calls and requests that failed none: no call
+// came to them before the run ended or a later plan replaced them.
+void AddUnreachedFailures(const Host& host, const RunContext& ctx, std::vector<GivenAnswer>& unused)
+{
+    for (const RunContext::Given::Failure& plan : ctx.given.failures) {
+        const PlanRecord& record = host.faultPlan.Record(plan.record);
+        if (record.failed > 0)
+            continue;
+        GivenAnswer left = plan.given;
+        const std::string why = record.replaced ? plan.replaced : plan.unreached;
+        if (plan.nthCall) {
+            const Int64 until = record.callsUntil < 0 ? host.faultPlan.FailableCallCount() : record.callsUntil;
+            const Int64 calls = until - record.callsFrom;
+            left.what += ": only " + std::to_string(calls) + (calls == 1 ? " call " : " calls ") + why;
+        } else {
+            left.what += ": " + why;
+        }
+        unused.push_back(left);
+    }
+}
+
 // The answers no dialog, alert, input or progress window took, and the
 // actions dialogs closed before, in the order of the steps that gave them.
 std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext& ctx)
@@ -114,6 +135,7 @@ std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext
     AddUnused(ctx.given.settingsDialogs, host.user.settingsDialogs.size(), unused);
     AddUnused(ctx.given.cancels, host.user.cancelAtCheck > 0 ? 1 : 0, unused);
     unused.insert(unused.end(), ctx.given.cancelsReplaced.begin(), ctx.given.cancelsReplaced.end());
+    AddUnreachedFailures(host, ctx, unused);
     for (const UnplayedActions& left : host.user.unplayedActions) {
         std::string what = "dialog " + std::to_string(left.dialog) + " closed (" +
                            (left.result != 0 ? "result " + std::to_string(left.result) : std::string("the close box")) +

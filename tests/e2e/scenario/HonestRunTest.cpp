@@ -114,17 +114,67 @@ TEST(HonestRunTest, WithAPlannedFailureUnusedAnswersAreOnlyListed)
         const RunResult run = RunFile(WriteScenario(
             "planned.json", std::string("{\"setup\": [") + plan + "],\n \"steps\": [\n  {\"do\": \"alert\", \"button\": 2}]}"));
         EXPECT_EQ(run.exitCode, 0) << plan << "\n" << run.errors << run.report;
-        // A cancel no progress window came to is listed too.
-        const bool cancel = std::string(plan).find("cancelProgress") != std::string::npos;
-        EXPECT_NE(run.report.find(std::string("-- unused answers: ") + (cancel ? "2" : "1") +
-                                  " (listed only: the run plans a failure)\n" +
-                                  (cancel ? "  setup step 1 (line 1): the cancel at cancel check 1 from the step: no "
-                                            "progress window came to it\n"
-                                          : "") +
-                                  "  step 1 (line 3): button 2 for an alert: no alert came\n"),
+        // The plan itself, which nothing reached, is listed too.
+        EXPECT_NE(run.report.find("-- unused answers: 2 (listed only: the run plans a failure)\n  setup step 1 (line 1): "),
                   std::string::npos)
             << plan << "\n" << run.report;
+        EXPECT_NE(run.report.find("  step 1 (line 3): button 2 for an alert: no alert came\n"), std::string::npos)
+            << plan << "\n" << run.report;
         EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << plan << "\n" << run.errors;
+    }
+}
+
+struct PlanCase {
+    const char* name;
+    std::string steps;                // the scenario's steps, from line 2
+    std::vector<std::string> listed;  // each "step N (line L): what"
+};
+
+// A failing call or request that no call came to, before the run ended or
+// before a later plan replaced it, is listed with its step and line; being
+// a planned failure itself, it leaves the exit code as it is. A plan that
+// failed a call is not listed.
+TEST(HonestRunTest, PlannedFailuresNoCallCameToAreListed)
+{
+    const std::vector<PlanCase> cases = {
+        {"slotNeverCalled", R"({"do": "failCall", "slot": "GetElement"}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of every call of GetElement from the step: no call of it came"}},
+        {"slotReplaced", R"({"do": "failCall", "slot": "GetElement", "times": 3},
+  {"do": "failCall", "slot": "HostGetElement", "times": 1})",
+         {"step 1 (line 2): the failure of the next 3 calls of GetElement from the step: a later failCall of the "
+          "same slot replaced it before a call came",
+          "step 2 (line 3): the failure of the next call of GetElement from the step: no call of it came"}},
+        {"requestNeverMade", R"({"do": "failRequest", "request": "RPAS", "times": 2}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of the next 2 calls of the request 'RPAS' from the step: no such request came"}},
+        {"requestReplaced", R"({"do": "failRequest", "request": "ALIB"},
+  {"do": "failRequest", "request": "ALIB", "times": 1},
+  {"do": "menu"})",
+         {"step 1 (line 2): the failure of every call of the request 'ALIB' from the step: a later failRequest of the "
+          "same request replaced it before one came"}},
+        {"nthCallBeyondTheRun", R"({"do": "failNthCall", "n": 1000}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of call 1000 that could fail from the step: only 7 calls that could fail came "
+          "after it"}},
+        {"nthCallReplaced", R"({"do": "failNthCall", "n": 50},
+  {"do": "menu"},
+  {"do": "failNthCall", "n": 1}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of call 50 that could fail from the step: only 6 calls that could fail came "
+          "before a later failNthCall replaced it"}},
+        {"allReached", R"({"do": "failRequest", "request": "ALIB", "times": 1},
+  {"do": "failNthCall", "n": 1},
+  {"do": "menu"})",
+         {}},
+    };
+    for (const PlanCase& c : cases) {
+        const RunResult run = RunFile(WriteScenario(std::string("plan-") + c.name + ".json", "{\"steps\": [\n  " + c.steps + "]}"));
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.errors << run.report;
+        std::string listed = c.listed.empty() ? "-- unused answers: none\n"
+                                              : "-- unused answers: " + std::to_string(c.listed.size()) +
+                                                    " (listed only: the run plans a failure)\n";
+        for (const std::string& line : c.listed)
+            listed += "  " + line + "\n";
+        EXPECT_NE(run.report.find(listed + "-- files written"), std::string::npos) << c.name << "\n" << run.report;
+        EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << c.name << "\n" << run.errors;
+        EXPECT_NE(run.report.find("memory handles left: 0\n"), std::string::npos) << c.name;
     }
 }
 
