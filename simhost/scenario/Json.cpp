@@ -62,6 +62,13 @@ std::string Printable(const std::string& text)
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
             out += hex;
             ++at;
+        } else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+            // U+0080 to U+009F, the second set of control characters
+            // (U+009B begins an escape sequence as ESC [ does).
+            char code[7];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[at + 1]));
+            out += code;
+            at += n;
         } else {
             out.append(text, at, n);
             at += n;

@@ -5,6 +5,8 @@
 #include "tests/e2e/scenario/ScenarioRun.hpp"
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +292,106 @@ TEST(HonestRunTest, AFileFromAnEarlierRunIsNotTheRunsOwn)
     EXPECT_NE(old.errors.find("file old.txt: the run did not write it: the file was there before the run"),
               std::string::npos)
         << old.errors;
+}
+
+// Whether the text holds what a terminal acts on, or bytes that are not
+// UTF-8: a control character other than the line break, DEL, U+0080 to
+// U+009F.
+bool HoldsRawControl(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if ((c < 0x20 && c != '\n') || c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0))
+            return true;
+    }
+    return !SimHost::IsUtf8(text);
+}
+
+struct ShownCase {
+    const char* name;
+    std::string file;  // the scenario's file name
+    std::string text;
+    int exitCode;
+    std::vector<std::string> report, errors;  // what each shows, escaped
+};
+
+// Texts of the scenario the report and the error lines show as written (the
+// description, names, texts, the scenario's path) show their control
+// characters escaped, and stay on their line: a terminal shows what is
+// there rather than acting on it, and no line of the report is forged.
+TEST(HonestRunTest, ControlCharactersOfTheScenarioAreShownEscaped)
+{
+    const std::string odd = "odd\x1B[31m\xFF\n.json";
+    const std::string oddShown = "odd\\x1B[31m\\xFF\\x0A.json";
+    const std::vector<ShownCase> cases = {
+        {"description", "description.json",
+         R"x({"description": "bell\u0007 \u001B[31mred\u001B[0m c1\u009B\n== passed (exit 0)", "steps": []})x", 0,
+         {"\nbell\\x07 \\x1B[31mred\\x1B[0m c1\\u009B\\x0A== passed (exit 0)\n-- events\n"}, {}},
+        {"nameAndTexts", "names.json", R"({"steps": [
+  {"do": "addElement", "type": "wall", "name": "w\u001B]0;title\u0007"},
+  {"do": "select", "names": ["w\u001B]0;title\u0007"]},
+  {"expect": {"alerts": ["a\u0007\nb\u009B"]}}]})",
+         4, {"  step 3 (line 4): alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"},
+         {"names.json:4: step 3: expectation did not hold: alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"}},
+        {"typedText", "typed.json", CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K\u001B[2J"}, {"click": 2}]})"),
+         0, {"K\\x1B[2J"}, {}},
+        {"path", odd, R"({"steps": [
+  {"expect": {"alerts": ["x"]}}]})",
+         4, {"== scenario " + TestRunFolder() + "/" + oddShown + " on host "},
+         {TestRunFolder() + "/" + oddShown + ":2: step 1: expectation did not hold"}},
+        {"malformedInAnOddPath", odd, "{\"steps\": [", 2, {},
+         {TestRunFolder() + "/" + oddShown + ":1: the file ends too early"}},
+    };
+    for (const ShownCase& c : cases) {
+        const RunResult run = RunFile(WriteScenario(c.file, c.text));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.errors << run.report;
+        EXPECT_FALSE(HoldsRawControl(run.report)) << c.name << "\n" << run.report;
+        EXPECT_FALSE(HoldsRawControl(run.errors)) << c.name << "\n" << run.errors;
+        for (const std::string& shown : c.report)
+            EXPECT_NE(run.report.find(shown), std::string::npos) << c.name << ": " << shown << "\n" << run.report;
+        for (const std::string& shown : c.errors)
+            EXPECT_NE(run.errors.find(shown), std::string::npos) << c.name << ": " << shown << "\n" << run.errors;
+    }
+}
+
+// The program's own messages about its command line show the arguments
+// escaped too.
+TEST(HonestRunTest, TheCommandLineIsShownEscaped)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--\x1B[2J\xFF"},
+        {"a\x07.json", "b\x1B.json"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(pipeEnds[1], 2);
+            close(pipeEnds[0]);
+            std::vector<char*> argv{const_cast<char*>(SIMHOST_PATH)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(SIMHOST_PATH, argv.data());
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string errors;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            errors.append(buffer, static_cast<size_t>(n));
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << errors;
+        EXPECT_FALSE(HoldsRawControl(errors)) << errors;
+        const std::string shown = args.size() == 1 ? "unknown option --\\x1B[2J\\xFF (see --help)"
+                                                   : "one scenario per run: a\\x07.json and b\\x1B.json given";
+        EXPECT_NE(errors.find(shown), std::string::npos) << errors;
+    }
 }
 
 }  // namespace
