@@ -1,5 +1,6 @@
 // simhost24 / simhost25: runs a scenario against the add-on and prints the
 // report. See Usage() below and docs/SCENARIOS.md.
+#include "simhost/scenario/Json.hpp"
 #include "simhost/scenario/Scenario.hpp"
 #include <iostream>
 
@@ -7,19 +8,22 @@ namespace {
 
 void Usage(std::ostream& out, const char* program)
 {
-    out << "usage: " << program << " [--addon PATH] [--out DIR] [--prefs FILE] scenario.json\n"
+    out << "usage: " << SimHost::Printable(program) << " [--addon PATH] [--out DIR] [--prefs FILE] scenario.json\n"
         << "Plays the scenario against the add-on, prints the report and exits with\n"
         << "0 passed, 1 add-on faults or leaks, 2 scenario or command line refused or a\n"
         << "file not written, 3 add-on missing or refused, 4 an expectation did not hold\n"
         << "or an answer was not used: one for a dialog, alert, file dialog, point input,\n"
         << "object settings dialog or progress window that never came, or a dialog's\n"
         << "actions left when it closed; each is listed under \"-- unused answers\" (with\n"
-        << "a planned failure in the scenario they are only listed).\n"
+        << "a planned failure in the scenario they are only listed), as is a failCall,\n"
+        << "failNthCall or failRequest that no call came to (listed only).\n"
         << "The scenario is a regular file of UTF-8 JSON (a byte-order mark is skipped);\n"
         << "a key given twice, a number out of its field's range and an input the host\n"
         << "could not take are refused with FILE:LINE. The user's changes and deletions\n"
         << "of elements on a locked layer are refused as the host refuses them, in the\n"
-        << "events. The format: docs/SCENARIOS.md.\n"
+        << "events. Control characters in what the report and the messages show (the\n"
+        << "description, names, texts, paths) are written escaped (\\x1B, \\u009B).\n"
+        << "The format: docs/SCENARIOS.md.\n"
         << "  --addon PATH  the add-on to load (default: the scenario's \"addOn\", else\n"
         << "                Armbrix" << HOST_VERSION << ".so beside this program)\n"
         << "  --out DIR     the folder for the run's files (plan.svg, the files chosen in\n"
@@ -52,10 +56,11 @@ int main(int argc, char** argv)
             std::string& value = a == "--addon" ? options.addOnPath : a == "--out" ? options.outDir : options.preferencesFile;
             value = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
-            std::cerr << program << ": unknown option " << a << " (see --help)\n";
+            std::cerr << program << ": unknown option " << SimHost::Printable(a) << " (see --help)\n";
             return 2;
         } else if (!scenario.empty()) {
-            std::cerr << program << ": one scenario per run: " << scenario << " and " << a << " given\n";
+            std::cerr << program << ": one scenario per run: " << SimHost::Printable(scenario) << " and "
+                      << SimHost::Printable(a) << " given\n";
             return 2;
         } else {
             scenario = a;

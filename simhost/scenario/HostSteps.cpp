@@ -33,6 +33,20 @@ Int32 ReadTimes(const JsonObject& step)
     return static_cast<Int32>(times);
 }
 
+// "every call", "the next call", "the next 3 calls".
+std::string CallsPlanned(Int32 times)
+{
+    return times < 0 ? "every call" : times == 1 ? "the next call" : "the next " + std::to_string(times) + " calls";
+}
+
+// A planned failure of calls, kept so that the report can list it when no
+// call came to it.
+void KeepPlan(RunContext& ctx, size_t record, int line, const std::string& what, const std::string& unreached,
+              const std::string& replaced, bool nthCall = false)
+{
+    ctx.given.failures.push_back({record, {ctx.step, line, what}, unreached, replaced, nthCall});
+}
+
 StepAction ParseUnload(const JsonObject& step)
 {
     step.Only({"do", "freeData"});
@@ -53,7 +67,12 @@ StepAction ParseFailCall(const JsonObject& step)
     HostSlot slot = SlotByName(step, "slot", step.String("slot"));
     auto code = static_cast<GSErrCode>(step.Code("code", APIERR_GENERAL));
     const Int32 times = ReadTimes(step);
-    return [=](Host& host, RunContext&) { host.faultPlan.FailSlot(slot, code, times); };
+    const int line = LineOfStep(step);
+    const std::string what = "the failure of " + CallsPlanned(times) + " of " + HostSlotName(slot) + " from the step";
+    return [=](Host& host, RunContext& ctx) {
+        KeepPlan(ctx, host.faultPlan.FailSlot(slot, code, times), line, what, "no call of it came",
+                 "a later failCall of the same slot replaced it before a call came");
+    };
 }
 
 // The n-th host call from here that can fail (one that returns an error
@@ -70,8 +89,11 @@ StepAction ParseFailNthCall(const JsonObject& step)
     // More calls than any run makes; the bound keeps the count a number.
     const Int64 n = step.IntegerIn("n", 1, 1, Int32Max);
     auto code = static_cast<GSErrCode>(step.Code("code", APIERR_GENERAL));
+    const int line = LineOfStep(step);
+    const std::string what = "the failure of call " + std::to_string(n) + " that could fail from the step";
     return [=](Host& host, RunContext& ctx) {
-        host.faultPlan.FailNthCall(n, code);
+        KeepPlan(ctx, host.faultPlan.FailNthCall(n, code), line, what, "that could fail came after it",
+                 "that could fail came before a later failNthCall replaced it", true);
         ctx.faultPlanned = true;
         ctx.faultCall = n;
         ctx.faultStep = ctx.step;
@@ -85,9 +107,12 @@ StepAction ParseFailRequest(const JsonObject& step)
     std::array<char, 5> request = RequestLetters(step, "request");
     auto code = static_cast<GSErrCode>(step.Code("code", APIERR_GENERAL));
     const Int32 times = ReadTimes(step);
-    return [=](Host& host, RunContext&) {
+    const int line = LineOfStep(step);
+    const std::string what = "the failure of " + CallsPlanned(times) + " of the request '" + request.data() + "' from the step";
+    return [=](Host& host, RunContext& ctx) {
         const char letters[5] = {request[0], request[1], request[2], request[3], 0};
-        host.faultPlan.FailRequest(letters, code, times);
+        KeepPlan(ctx, host.faultPlan.FailRequest(letters, code, times), line, what, "no such request came",
+                 "a later failRequest of the same request replaced it before one came");
     };
 }
 

@@ -62,6 +62,13 @@ std::string Printable(const std::string& text)
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
             out += hex;
             ++at;
+        } else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+            // U+0080 to U+009F, the second set of control characters
+            // (U+009B begins an escape sequence as ESC [ does).
+            char code[7];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[at + 1]));
+            out += code;
+            at += n;
         } else {
             out.append(text, at, n);
             at += n;
@@ -107,16 +114,16 @@ template <typename Iter> int HexUnit(Iter& at, Iter end)
     return unit;
 }
 
-// Why the parser stopped in a text that begins at `at`: a control
-// character or an escape JSON does not have. Empty when the text runs on
-// to the end of the file.
-template <typename Iter> std::string TextFault(Iter at, Iter end)
+// Why the parser stops in a text (or key: `what`) that begins at `at`: a
+// control character or an escape JSON does not have. Empty when the text
+// runs on to the end of the file.
+template <typename Iter> std::string TextFault(Iter at, Iter end, const std::string& what = "a text")
 {
     const std::string escapes = "\"\\/bfnrt";
     while (at != end && *at != '"') {
         const auto c = static_cast<unsigned char>(*at++);
         if (c < 0x20)
-            return "a text with a control character in it: write it as an escape (\\n, \\t, \\u001B)";
+            return what + " with a control character in it: write it as an escape (\\n, \\t, \\u001B)";
         if (c != '\\')
             continue;
         if (at == end)
@@ -125,14 +132,14 @@ template <typename Iter> std::string TextFault(Iter at, Iter end)
         if (escapes.find(e) != std::string::npos)
             continue;
         if (e != 'u')
-            return std::string("a text with the escape \\") + e + ", which JSON does not have";
+            return what + " with the escape \\" + e + ", which JSON does not have";
         const int unit = HexUnit(at, end);
         if (unit == -2)
             return "";
         if (unit == -1)
-            return "a text with a \\u escape that is not four hex digits";
+            return what + " with a \\u escape that is not four hex digits";
         if (unit >= 0xDC00 && unit <= 0xDFFF)
-            return "a text with a \\u escape of the second half of a surrogate pair (\\uDC00 to \\uDFFF) alone";
+            return what + " with a \\u escape of the second half of a surrogate pair (\\uDC00 to \\uDFFF) alone";
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             bool pair = at != end && *at == '\\';
             if (pair && ++at != end)
@@ -143,7 +150,7 @@ template <typename Iter> std::string TextFault(Iter at, Iter end)
             if (second == -2)
                 return "";
             if (second < 0xDC00 || second > 0xDFFF)
-                return "a text with a \\u escape of the first half of a surrogate pair (\\uD800 to \\uDBFF) without "
+                return what + " with a \\u escape of the first half of a surrogate pair (\\uD800 to \\uDBFF) without "
                        "the second (\\uDC00 to \\uDFFF) after it";
         }
     }
@@ -219,7 +226,7 @@ public:
         if (depth >= MaxNesting)
             return Refuse("lists and objects nested deeper than " + std::to_string(MaxNesting) + " levels");
         *out = picojson::value(picojson::object_type, false);
-        return true;
+        return KeyAhead(false);
     }
     bool parse_object_item(picojson::input<Iter>& input, const std::string& key)
     {
@@ -232,17 +239,41 @@ public:
             return Refuse("the key '" + key + "' is given twice in one object (first on line " +
                           std::to_string((*lines)[at]) + ")");
         LineContext child(&o[key], lines, &input, end, at, problem, depth + 1);
-        return picojson::_parse(child, input);
+        return picojson::_parse(child, input) && KeyAhead(true);
     }
     bool parse_object_stop() { return true; }
 
 private:
     void Mark() { (*lines)[path] = in->line(); }
-    bool Refuse(const std::string& reason)
+    bool Refuse(const std::string& reason, int line = 0)
     {
         if (problem->reason.empty())
-            *problem = {in->line(), reason};
+            *problem = {line > 0 ? line : in->line(), reason};
         return false;
+    }
+    // The parser reads an object's keys itself and only says that it
+    // stopped: the key to come (after the '{', or after an item and its
+    // ',') is looked at first, so that it is refused naming its fault as a
+    // text is.
+    bool KeyAhead(bool afterItem)
+    {
+        Iter at = in->cur();
+        int line = in->line();
+        const auto skipWhiteSpace = [&] {
+            for (; at != end && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r'); ++at)
+                line += *at == '\n' ? 1 : 0;
+        };
+        skipWhiteSpace();
+        if (afterItem) {
+            if (at == end || *at != ',')
+                return true;
+            ++at;
+            skipWhiteSpace();
+        }
+        if (at == end || *at != '"')
+            return true;
+        const std::string fault = TextFault(++at, end, "a key");
+        return fault.empty() || Refuse(fault, line);
     }
     picojson::value* out;
     std::map<std::string, int>* lines;

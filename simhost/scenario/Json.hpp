@@ -16,8 +16,10 @@ namespace SimHost {
 // form, a surrogate, a code point beyond U+10FFFF).
 size_t Utf8SequenceAt(const std::string& text, size_t at);
 bool IsUtf8(const std::string& text);
-// The text as a message may show it: control characters and bytes that
-// are not UTF-8 as \xNN.
+// The text as a message or the report may show it, so that a terminal
+// shows what is there rather than acting on it: control characters
+// (the line break too) and bytes that are not UTF-8 as \xNN, the control
+// characters U+0080 to U+009F as \u0080.
 std::string Printable(const std::string& text);
 
 // A scenario the runner refuses: its file, the line and the reason (which
@@ -25,7 +27,7 @@ std::string Printable(const std::string& text);
 class ScenarioError : public std::runtime_error {
 public:
     ScenarioError(const std::string& file, int line, const std::string& reason)
-        : std::runtime_error(file + ":" + std::to_string(line) + ": " + Printable(reason)), file(file), line(line),
+        : std::runtime_error(Printable(file) + ":" + std::to_string(line) + ": " + Printable(reason)), file(file), line(line),
           reason(Printable(reason))
     {
     }

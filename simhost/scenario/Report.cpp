@@ -399,8 +399,9 @@ std::string Lower(std::string s)
 void WriteReport(const Host& host, std::ostream& out)
 {
     out << "-- events\n";
+    // One line each, whatever texts of the scenario or the add-on they show.
     for (const auto& e : host.recorder.events)
-        out << "  " << e << "\n";
+        out << "  " << Printable(e) << "\n";
     out << "-- add-on\n";
     out << "  name: \"" << host.session.addOnName << "\"\n";
     out << "  description: \"" << host.session.addOnDescription << "\"\n";

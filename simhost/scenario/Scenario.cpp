@@ -102,6 +102,27 @@ void AddUnused(const std::vector<GivenAnswer>& given, size_t waiting, std::vecto
         unused.push_back(given[i]);
 }
 
+// The planned failures of calls and requests that failed none: no call
+// came to them before the run ended or a later plan replaced them.
+void AddUnreachedFailures(const Host& host, const RunContext& ctx, std::vector<GivenAnswer>& unused)
+{
+    for (const RunContext::Given::Failure& plan : ctx.given.failures) {
+        const PlanRecord& record = host.faultPlan.Record(plan.record);
+        if (record.failed > 0)
+            continue;
+        GivenAnswer left = plan.given;
+        const std::string why = record.replaced ? plan.replaced : plan.unreached;
+        if (plan.nthCall) {
+            const Int64 until = record.callsUntil < 0 ? host.faultPlan.FailableCallCount() : record.callsUntil;
+            const Int64 calls = until - record.callsFrom;
+            left.what += ": only " + std::to_string(calls) + (calls == 1 ? " call " : " calls ") + why;
+        } else {
+            left.what += ": " + why;
+        }
+        unused.push_back(left);
+    }
+}
+
 // The answers no dialog, alert, input or progress window took, and the
 // actions dialogs closed before, in the order of the steps that gave them.
 std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext& ctx)
@@ -114,6 +135,7 @@ std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext
     AddUnused(ctx.given.settingsDialogs, host.user.settingsDialogs.size(), unused);
     AddUnused(ctx.given.cancels, host.user.cancelAtCheck > 0 ? 1 : 0, unused);
     unused.insert(unused.end(), ctx.given.cancelsReplaced.begin(), ctx.given.cancelsReplaced.end());
+    AddUnreachedFailures(host, ctx, unused);
     for (const UnplayedActions& left : host.user.unplayedActions) {
         std::string what = "dialog " + std::to_string(left.dialog) + " closed (" +
                            (left.result != 0 ? "result " + std::to_string(left.result) : std::string("the close box")) +
@@ -243,18 +265,61 @@ void WriteRunSummary(const Host& host, const RunContext& ctx, std::ostream& out)
     out << "-- expectations: " << ctx.expectationsChecked << " checked, " << ctx.failedExpectations.size()
         << " did not hold\n";
     for (const auto& f : ctx.failedExpectations)
-        out << "  " << f.step << " (line " << f.line << "): " << f.what << "\n";
+        out << "  " << f.step << " (line " << f.line << "): " << Printable(f.what) << "\n";
     out << "-- unused answers: " << (ctx.unusedAnswers.empty() ? "none" : std::to_string(ctx.unusedAnswers.size()))
         << (ctx.failurePlanned && !ctx.unusedAnswers.empty() ? " (listed only: the run plans a failure)" : "") << "\n";
     for (const auto& f : ctx.unusedAnswers)
-        out << "  " << f.step << " (line " << f.line << "): " << f.what << "\n";
+        out << "  " << f.step << " (line " << f.line << "): " << Printable(f.what) << "\n";
 }
 
+// Passes what is written through to `to` a line at a time, each line
+// Printable: a text of the scenario, a name or a path the report and the
+// error lines show as written cannot act on the terminal. The line
+// breaks of the report itself pass.
+class PrintableLines : public std::streambuf {
+public:
+    explicit PrintableLines(std::ostream& to) : to(to) {}
+    PrintableLines(const PrintableLines&) = delete;
+    PrintableLines& operator=(const PrintableLines&) = delete;
+    ~PrintableLines() override { to << Printable(line); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (c == '\n') {
+            to << Printable(line) << '\n';
+            line.clear();
+        } else {
+            line.push_back(traits_type::to_char_type(c));
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override
+    {
+        for (std::streamsize i = 0; i < n; ++i)
+            overflow(traits_type::to_int_type(text[i]));
+        return n;
+    }
+    int sync() override
+    {
+        to.flush();
+        return 0;
+    }
+
+private:
+    std::ostream& to;
+    std::string line;  // the line begun
+};
+
 // Where a run writes: its report, and the error lines, which name the
-// runner and the scenario.
+// runner and the scenario (`scenarioPath` the file to read, `shownPath`
+// it as messages show it, on one line).
 struct RunOutput {
     std::string who;
     const std::string& scenarioPath;
+    std::string shownPath;
     const RunOptions& options;
     std::ostream& report;
     std::ostream& errors;
@@ -302,12 +367,12 @@ bool PrepareRunFiles(const RunOutput& out, RunContext& ctx)
 {
     std::string outError;
     if (!OutFolder(out.options.outDir, ctx.outDir, outError)) {
-        out.errors << out.who << ": --out " << out.options.outDir << ": " << outError << "\n";
+        out.errors << out.who << ": --out " << Printable(out.options.outDir) << ": " << Printable(outError) << "\n";
         return false;
     }
     std::string preferencesError;
     if (!PreferencesFileUsable(out.options.preferencesFile, preferencesError)) {
-        out.errors << out.who << ": --prefs " << out.options.preferencesFile << ": " << preferencesError << "\n";
+        out.errors << out.who << ": --prefs " << Printable(out.options.preferencesFile) << ": " << preferencesError << "\n";
         return false;
     }
     return true;
@@ -359,9 +424,9 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
     if (!out.options.outDir.empty())
         host.view.temporaryFolder.KeepIn(ctx.outDir + "/temp");
     run.reported = true;
-    out.report << "== scenario " << out.scenarioPath << " on host " << HOST_VERSION << " ==\n";
+    out.report << "== scenario " << out.shownPath << " on host " << HOST_VERSION << " ==\n";
     if (top.Has("description"))
-        out.report << top.String("description") << "\n";
+        out.report << Printable(top.String("description")) << "\n";
     // Set-up steps run before the add-on is loaded, so that they can
     // empty table slots and prepare failures of the start-up calls.
     for (USize i = 0; i < scenario.setup.size(); ++i)
@@ -390,12 +455,12 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
 void ListUnmet(const RunContext& ctx, const RunOutput& out)
 {
     for (const auto& f : ctx.failedExpectations)
-        out.errors << out.who << ": " << out.scenarioPath << ":" << f.line << ": " << f.step
-                   << ": expectation did not hold: " << f.what << "\n";
+        out.errors << out.who << ": " << out.shownPath << ":" << f.line << ": " << f.step
+                   << ": expectation did not hold: " << Printable(f.what) << "\n";
     if (!ctx.failurePlanned)
         for (const auto& f : ctx.unusedAnswers)
-            out.errors << out.who << ": " << out.scenarioPath << ":" << f.line << ": " << f.step
-                       << ": answer not used: " << f.what << "\n";
+            out.errors << out.who << ": " << out.shownPath << ":" << f.line << ": " << f.step
+                       << ": answer not used: " << Printable(f.what) << "\n";
 }
 
 // Faults and leaks outrank a failed expectation: a fault sweep over a
@@ -412,9 +477,12 @@ int ExitCode(const HostRun& run, Int64 leaked, const RunContext& ctx)
 
 }  // namespace
 
-int RunScenario(const std::string& scenarioPath, const RunOptions& options, std::ostream& report, std::ostream& errors)
+int RunScenario(const std::string& scenarioPath, const RunOptions& options, std::ostream& reportTo, std::ostream& errorsTo)
 {
-    const RunOutput out{"simhost" + std::to_string(HOST_VERSION), scenarioPath, options, report, errors};
+    PrintableLines reportLines(reportTo), errorLines(errorsTo);
+    std::ostream report(&reportLines), errors(&errorLines);
+    const RunOutput out{"simhost" + std::to_string(HOST_VERSION), scenarioPath, Printable(scenarioPath), options, report,
+                        errors};
     RunContext ctx;
     HostRun run;
     int code = 0;

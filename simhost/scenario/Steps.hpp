@@ -73,6 +73,16 @@ struct RunContext {
         // The user's cancels in progress windows; one waits at a time, and
         // those a later cancel replaced before any window took them.
         std::vector<GivenAnswer> cancels, cancelsReplaced;
+        // The failing calls and requests planned: the host's record of
+        // each tells whether a call came to it. `what` names the plan;
+        // `unreached` and `replaced` say why none failed.
+        struct Failure {
+            size_t record = 0;
+            GivenAnswer given;
+            std::string unreached, replaced;
+            bool nthCall = false;  // the counts of calls are told
+        };
+        std::vector<Failure> failures;
     } given;
     // The answers no dialog, alert or input took, and the dialogs' actions
     // left when their dialog closed.

@@ -5,6 +5,8 @@
 #include "tests/e2e/scenario/ScenarioRun.hpp"
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,17 +116,67 @@ TEST(HonestRunTest, WithAPlannedFailureUnusedAnswersAreOnlyListed)
         const RunResult run = RunFile(WriteScenario(
             "planned.json", std::string("{\"setup\": [") + plan + "],\n \"steps\": [\n  {\"do\": \"alert\", \"button\": 2}]}"));
         EXPECT_EQ(run.exitCode, 0) << plan << "\n" << run.errors << run.report;
-        // A cancel no progress window came to is listed too.
-        const bool cancel = std::string(plan).find("cancelProgress") != std::string::npos;
-        EXPECT_NE(run.report.find(std::string("-- unused answers: ") + (cancel ? "2" : "1") +
-                                  " (listed only: the run plans a failure)\n" +
-                                  (cancel ? "  setup step 1 (line 1): the cancel at cancel check 1 from the step: no "
-                                            "progress window came to it\n"
-                                          : "") +
-                                  "  step 1 (line 3): button 2 for an alert: no alert came\n"),
+        // The plan itself, which nothing reached, is listed too.
+        EXPECT_NE(run.report.find("-- unused answers: 2 (listed only: the run plans a failure)\n  setup step 1 (line 1): "),
                   std::string::npos)
             << plan << "\n" << run.report;
+        EXPECT_NE(run.report.find("  step 1 (line 3): button 2 for an alert: no alert came\n"), std::string::npos)
+            << plan << "\n" << run.report;
         EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << plan << "\n" << run.errors;
+    }
+}
+
+struct PlanCase {
+    const char* name;
+    std::string steps;                // the scenario's steps, from line 2
+    std::vector<std::string> listed;  // each "step N (line L): what"
+};
+
+// A failing call or request that no call came to, before the run ended or
+// before a later plan replaced it, is listed with its step and line; being
+// a planned failure itself, it leaves the exit code as it is. A plan that
+// failed a call is not listed.
+TEST(HonestRunTest, PlannedFailuresNoCallCameToAreListed)
+{
+    const std::vector<PlanCase> cases = {
+        {"slotNeverCalled", R"({"do": "failCall", "slot": "GetElement"}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of every call of GetElement from the step: no call of it came"}},
+        {"slotReplaced", R"({"do": "failCall", "slot": "GetElement", "times": 3},
+  {"do": "failCall", "slot": "HostGetElement", "times": 1})",
+         {"step 1 (line 2): the failure of the next 3 calls of GetElement from the step: a later failCall of the "
+          "same slot replaced it before a call came",
+          "step 2 (line 3): the failure of the next call of GetElement from the step: no call of it came"}},
+        {"requestNeverMade", R"({"do": "failRequest", "request": "RPAS", "times": 2}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of the next 2 calls of the request 'RPAS' from the step: no such request came"}},
+        {"requestReplaced", R"({"do": "failRequest", "request": "ALIB"},
+  {"do": "failRequest", "request": "ALIB", "times": 1},
+  {"do": "menu"})",
+         {"step 1 (line 2): the failure of every call of the request 'ALIB' from the step: a later failRequest of the "
+          "same request replaced it before one came"}},
+        {"nthCallBeyondTheRun", R"({"do": "failNthCall", "n": 1000}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of call 1000 that could fail from the step: only 7 calls that could fail came "
+          "after it"}},
+        {"nthCallReplaced", R"({"do": "failNthCall", "n": 50},
+  {"do": "menu"},
+  {"do": "failNthCall", "n": 1}, {"do": "menu"})",
+         {"step 1 (line 2): the failure of call 50 that could fail from the step: only 6 calls that could fail came "
+          "before a later failNthCall replaced it"}},
+        {"allReached", R"({"do": "failRequest", "request": "ALIB", "times": 1},
+  {"do": "failNthCall", "n": 1},
+  {"do": "menu"})",
+         {}},
+    };
+    for (const PlanCase& c : cases) {
+        const RunResult run = RunFile(WriteScenario(std::string("plan-") + c.name + ".json", "{\"steps\": [\n  " + c.steps + "]}"));
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.errors << run.report;
+        std::string listed = c.listed.empty() ? "-- unused answers: none\n"
+                                              : "-- unused answers: " + std::to_string(c.listed.size()) +
+                                                    " (listed only: the run plans a failure)\n";
+        for (const std::string& line : c.listed)
+            listed += "  " + line + "\n";
+        EXPECT_NE(run.report.find(listed + "-- files written"), std::string::npos) << c.name << "\n" << run.report;
+        EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << c.name << "\n" << run.errors;
+        EXPECT_NE(run.report.find("memory handles left: 0\n"), std::string::npos) << c.name;
     }
 }
 
@@ -240,6 +292,106 @@ TEST(HonestRunTest, AFileFromAnEarlierRunIsNotTheRunsOwn)
     EXPECT_NE(old.errors.find("file old.txt: the run did not write it: the file was there before the run"),
               std::string::npos)
         << old.errors;
+}
+
+// Whether the text holds what a terminal acts on, or bytes that are not
+// UTF-8: a control character other than the line break, DEL, U+0080 to
+// U+009F.
+bool HoldsRawControl(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if ((c < 0x20 && c != '\n') || c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0))
+            return true;
+    }
+    return !SimHost::IsUtf8(text);
+}
+
+struct ShownCase {
+    const char* name;
+    std::string file;  // the scenario's file name
+    std::string text;
+    int exitCode;
+    std::vector<std::string> report, errors;  // what each shows, escaped
+};
+
+// Texts of the scenario the report and the error lines show as written (the
+// description, names, texts, the scenario's path) show their control
+// characters escaped, and stay on their line: a terminal shows what is
+// there rather than acting on it, and no line of the report is forged.
+TEST(HonestRunTest, ControlCharactersOfTheScenarioAreShownEscaped)
+{
+    const std::string odd = "odd\x1B[31m\xFF\n.json";
+    const std::string oddShown = "odd\\x1B[31m\\xFF\\x0A.json";
+    const std::vector<ShownCase> cases = {
+        {"description", "description.json",
+         R"x({"description": "bell\u0007 \u001B[31mred\u001B[0m c1\u009B\n== passed (exit 0)", "steps": []})x", 0,
+         {"\nbell\\x07 \\x1B[31mred\\x1B[0m c1\\u009B\\x0A== passed (exit 0)\n-- events\n"}, {}},
+        {"nameAndTexts", "names.json", R"({"steps": [
+  {"do": "addElement", "type": "wall", "name": "w\u001B]0;title\u0007"},
+  {"do": "select", "names": ["w\u001B]0;title\u0007"]},
+  {"expect": {"alerts": ["a\u0007\nb\u009B"]}}]})",
+         4, {"  step 3 (line 4): alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"},
+         {"names.json:4: step 3: expectation did not hold: alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"}},
+        {"typedText", "typed.json", CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K\u001B[2J"}, {"click": 2}]})"),
+         0, {"K\\x1B[2J"}, {}},
+        {"path", odd, R"({"steps": [
+  {"expect": {"alerts": ["x"]}}]})",
+         4, {"== scenario " + TestRunFolder() + "/" + oddShown + " on host "},
+         {TestRunFolder() + "/" + oddShown + ":2: step 1: expectation did not hold"}},
+        {"malformedInAnOddPath", odd, "{\"steps\": [", 2, {},
+         {TestRunFolder() + "/" + oddShown + ":1: the file ends too early"}},
+    };
+    for (const ShownCase& c : cases) {
+        const RunResult run = RunFile(WriteScenario(c.file, c.text));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.errors << run.report;
+        EXPECT_FALSE(HoldsRawControl(run.report)) << c.name << "\n" << run.report;
+        EXPECT_FALSE(HoldsRawControl(run.errors)) << c.name << "\n" << run.errors;
+        for (const std::string& shown : c.report)
+            EXPECT_NE(run.report.find(shown), std::string::npos) << c.name << ": " << shown << "\n" << run.report;
+        for (const std::string& shown : c.errors)
+            EXPECT_NE(run.errors.find(shown), std::string::npos) << c.name << ": " << shown << "\n" << run.errors;
+    }
+}
+
+// The program's own messages about its command line show the arguments
+// escaped too.
+TEST(HonestRunTest, TheCommandLineIsShownEscaped)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--\x1B[2J\xFF"},
+        {"a\x07.json", "b\x1B.json"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(pipeEnds[1], 2);
+            close(pipeEnds[0]);
+            std::vector<char*> argv{const_cast<char*>(SIMHOST_PATH)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(SIMHOST_PATH, argv.data());
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string errors;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            errors.append(buffer, static_cast<size_t>(n));
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << errors;
+        EXPECT_FALSE(HoldsRawControl(errors)) << errors;
+        const std::string shown = args.size() == 1 ? "unknown option --\\x1B[2J\\xFF (see --help)"
+                                                   : "one scenario per run: a\\x07.json and b\\x1B.json given";
+        EXPECT_NE(errors.find(shown), std::string::npos) << errors;
+    }
 }
 
 }  // namespace

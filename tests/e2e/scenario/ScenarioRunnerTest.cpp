@@ -202,6 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "a \\u escape that is not four hex digits"},
         MalformedCase{"controlCharacterInAText", "{\n \"description\": \"a\tb\"\n}\n", 2,
                       "a text with a control character in it"},
+        // A key is refused naming its fault as a text is: the first key of
+        // an object, one after an item, one on a later line than its ','.
+        MalformedCase{"escapeJsonHasNotInAKey", "{\n \"descr\\q\": \"a\"\n}\n", 2,
+                      "a key with the escape \\q, which JSON does not have"},
+        MalformedCase{"controlCharacterInAKey", "{\"setup\": [],\n \"a\tb\": 1\n}\n", 2,
+                      "a key with a control character in it"},
+        MalformedCase{"escapeOfTooFewDigitsInAKey", "{\"setup\": []\n ,\n\n \"\\u00\": 1}\n", 4,
+                      "a key with a \\u escape that is not four hex digits"},
+        MalformedCase{"halfAPairInANestedKey", "{\"steps\": [\n  {\"do\": \"menu\", \"\\udc00\": 1}]}\n", 2,
+                      "a key with a \\u escape of the second half of a surrogate pair (\\uDC00 to \\uDFFF) alone"},
+        MalformedCase{"firstHalfOfAPairAloneInAKey", "{\n \"\\ud800x\": 1}\n", 2,
+                      "a key with a \\u escape of the first half of a surrogate pair"},
+        MalformedCase{"truncatedInAKey", "{\n \"steps\": [],\n \"des\\", 3, "the file ends too early"},
         MalformedCase{"rawBytes", "{\n \"steps\": [\xfe\x01]\n}\n", 2, "JSON syntax error near: \\xFE\\x01]"},
         // Whole numbers out of their field's range, however written.
         MalformedCase{"codeTextWrapsRound",
