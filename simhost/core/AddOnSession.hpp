@@ -22,6 +22,10 @@ struct MenuRegistration {
     Int32 position;
     Int32 flags;
     std::vector<std::string> texts;  // the menu's string list, read when it was registered
+    // The add-on's own menu lists its title and its submenu's title before
+    // the items; an item of a host menu is the whole list.
+    bool OwnMenu() const { return texts.size() > 2; }
+    Int32 ItemCount() const { return static_cast<Int32>(OwnMenu() ? texts.size() - 2 : texts.size()); }
 };
 
 struct PaletteRegistration {

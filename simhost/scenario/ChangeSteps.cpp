@@ -19,6 +19,7 @@ API_Coord ReadVector(const JsonObject& step, const std::string& key)
     if (p.size() != 2 || !p[0].is<double>() || !p[1].is<double>() || !std::isfinite(p[0].get<double>()) ||
         !std::isfinite(p[1].get<double>()))
         step.Fail(key, "'" + step.PathOf(key) + "' must be [x, y]");
+    CheckCoordinates(step.Document(), step.PathOf(key), {p[0].get<double>(), p[1].get<double>()});
     return {p[0].get<double>(), p[1].get<double>()};
 }
 

@@ -637,6 +637,17 @@ Check ParseElementCount(const JsonObject& expect)
             if (e.type == type && (part.empty() || Queries::PartName(host, e) == part) &&
                 (!byLayer || e.layer == layer) && (!byDatabase || DatabaseName(host, e.database) == database))
                 ++found;
+        // Expecting none of a part, a drawing or a layer the host does not
+        // have proves nothing: a misspelt name would always pass.
+        const bool none = count == 0 && found == 0;
+        if (none && !part.empty() && host.libraries.IndexOfPart(part) == 0)
+            return {"no active library holds a part '" + part + "': the count checks nothing"};
+        if (none && byDatabase && !database.empty() &&
+            std::none_of(host.model.databases.details.begin(), host.model.databases.details.end(),
+                         [&](const DetailDrawing& d) { return GS::UniString(d.name).ToUtf8() == database; }))
+            return {"no detail drawing is named \"" + database + "\": the count checks nothing"};
+        if (none && byLayer && host.model.layers.count(layer) == 0)
+            return {"no layer " + std::to_string(layer) + " is defined: the count checks nothing"};
         if (found == count)
             return {};
         std::string what = part.empty() ? std::string(ElementTypeName(type)) + " elements" : "objects of part '" + part + "'";

@@ -44,6 +44,7 @@ StepAction ParseAddElement(const JsonObject& step)
             !point.get<picojson::array>()[0].is<double>() || !point.get<picojson::array>()[1].is<double>())
             step.Fail("shape", "'" + step.PathOf("shape") + "' must list points [x, y]");
         shape.push_back({point.get<picojson::array>()[0].get<double>(), point.get<picojson::array>()[1].get<double>()});
+        CheckCoordinates(step.Document(), step.PathOf("shape"), {shape.back().x, shape.back().y});
     }
     return [=](Host& host, RunContext& ctx) {
         Element& e = host.model.Add(type, layer);

@@ -13,7 +13,9 @@ API_Coord ReadPoint(const JsonObject& step, const std::string& key, const picojs
     if (!point.is<picojson::array>() || point.get<picojson::array>().size() != 2 ||
         !point.get<picojson::array>()[0].is<double>() || !point.get<picojson::array>()[1].is<double>())
         step.Fail(key, "'" + step.PathOf(key) + "' must list points [x, y]");
-    return {point.get<picojson::array>()[0].get<double>(), point.get<picojson::array>()[1].get<double>()};
+    const API_Coord c{point.get<picojson::array>()[0].get<double>(), point.get<picojson::array>()[1].get<double>()};
+    CheckCoordinates(step.Document(), step.PathOf(key), {c.x, c.y});
+    return c;
 }
 
 std::vector<API_Coord> ReadRing(const JsonObject& step, const std::string& key, const picojson::array& points)

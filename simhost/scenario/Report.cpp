@@ -33,8 +33,7 @@ void WriteMenu(const MenuRegistration& m, std::ostream& out)
     out << "  menu " << m.menuStrResID << " (prompts " << m.promptStrResID << ", position " << m.position
         << ", flags " << m.flags << ")";
     const std::vector<std::string>& entries = m.texts;
-    bool ownMenu = entries.size() > 2;  // a title, a submenu title, then items
-    if (ownMenu) {
+    if (m.OwnMenu()) {
         out << ": \"" << entries[0] << "\" > \"" << entries[1] << "\"\n";
         for (USize i = 2; i < entries.size(); ++i) {
             std::string icon;

@@ -50,9 +50,19 @@ struct ParsedStep {
     StepAction play;
 };
 
+// The actions that add an element and may name it for later steps.
+bool NamesAnElement(const std::string& action)
+{
+    return action == "addElement" || action == "place" || action == "addWall" || action == "slab" ||
+           action == "roof";
+}
+
 // A step is `{"do": action, ...}`, or `{"expect": {...}}`. After an
-// `unload` in the steps no step may call into the add-on: its code is gone.
-std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& list)
+// `unload` in the steps no step may call into the add-on: its code is gone,
+// and a second `unload` has nothing to unload. A name given to an element
+// is given once: a later step naming it could not say which it means.
+// `named` holds the names given so far (both lists), with their lines.
+std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& list, std::map<std::string, int>& named)
 {
     std::vector<ParsedStep> steps;
     std::string unloadedAt;
@@ -77,7 +87,16 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
                             "from after the set-up steps; give it in 'setup'");
         if (!unloadedAt.empty() && it->second.reach == Reach::AddOn)
             step.Fail("do", "'" + action + "' calls into the add-on, which " + unloadedAt + " unloaded");
+        if (!unloadedAt.empty() && action == "unload")
+            step.Fail("do", "'unload': the add-on is not loaded, " + unloadedAt + " unloaded it");
         steps.push_back({action, it->second.parse(step)});
+        const std::string name = NamesAnElement(action) ? step.String("name") : std::string();
+        if (!name.empty()) {
+            const int line = top.Document().LineOf(step.PathOf("name"));
+            if (!named.emplace(name, line).second)
+                step.Fail("name", "the name '" + name + "' is given twice: line " +
+                                      std::to_string(named.at(name)) + " gave it first");
+        }
         if (action == "unload" && list == "steps")
             unloadedAt = "step " + std::to_string(i + 1);
     }
@@ -355,7 +374,9 @@ ParsedScenario ParseScenario(const JsonObject& top, const RunOutput& out, RunCon
     if (addOn.empty())
         addOn = top.Has("addOn") ? Beside(out.scenarioPath, top.String("addOn")) : DefaultAddOnPath();
 
-    ParsedScenario scenario{environmentKind, ParseSteps(top, "setup"), ParseSteps(top, "steps")};
+    std::map<std::string, int> named;
+    std::vector<ParsedStep> setup = ParseSteps(top, "setup", named);
+    ParsedScenario scenario{environmentKind, std::move(setup), ParseSteps(top, "steps", named)};
     ctx.failurePlanned = PlansFailure(scenario.setup) || PlansFailure(scenario.steps);
     ctx.addOn = addOn;
     return scenario;

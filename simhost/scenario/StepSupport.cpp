@@ -40,6 +40,13 @@ double ReadNumberIn(const JsonObject& step, const std::string& key, double fallb
     return v;
 }
 
+void CheckCoordinates(const JsonDocument& doc, const std::string& path, std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!(std::fabs(v) <= MaxLength))
+            doc.Fail(path, "'" + path + "' lies beyond 1000000 metres: coordinates are from -1000000 to 1000000");
+}
+
 double ReadPositive(const JsonObject& step, const std::string& key, double fallback)
 {
     return ReadNumberIn(step, key, fallback, 1e-9, MaxLength, "a number greater than 0, at most 1000000");
@@ -181,6 +188,9 @@ std::string ReadHostText(const JsonObject& parent, const std::string& path, cons
         std::string host = std::to_string(HOST_VERSION);
         if (!texts.Has(host))
             texts.Fail(host, "'" + path + "' gives no text for host " + host);
+        // The other host's text is read too: a scenario malformed there is
+        // malformed here, so that it does not pass in one host only.
+        texts.String(host == "24" ? "25" : "24");
         return texts.String(host);
     }
     parent.Document().Fail(path, "'" + path + "' must be a text, or texts by host: {\"24\": \"...\", \"25\": \"...\"}");
@@ -250,6 +260,7 @@ API_Coord3D ReadPoint3D(const JsonObject& parent, const std::string& path, const
     API_Coord3D p = {(*items)[0].get<double>(), (*items)[1].get<double>(), 0.0};
     if (items->size() == 3)
         p.z = (*items)[2].get<double>();
+    CheckCoordinates(parent.Document(), path, {p.x, p.y, p.z});
     if (hasZ != nullptr)
         *hasZ = items->size() == 3;
     return p;

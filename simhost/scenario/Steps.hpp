@@ -14,6 +14,7 @@
 #include "simhost/ui/ScriptedUser.hpp"
 #include "simhost/scenario/Json.hpp"
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,6 +158,9 @@ double ReadNumberIn(const JsonObject& step, const std::string& key, double fallb
 // The bounds of the model's lengths and levels in metres: far beyond any
 // building, and within the reals a computation with them keeps finite.
 constexpr double MaxLength = 1e6;
+// A point's coordinates (and a move's) lie within MaxLength of the
+// origin, as levels do; one beyond refuses the scenario at `path`.
+void CheckCoordinates(const JsonDocument& doc, const std::string& path, std::initializer_list<double> values);
 // A length, height or thickness: greater than 0, at most MaxLength.
 double ReadPositive(const JsonObject& step, const std::string& key, double fallback);
 // A level or offset: from -MaxLength to MaxLength.

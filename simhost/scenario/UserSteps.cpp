@@ -1,6 +1,7 @@
 // The user's and the host's actions on the add-on's interface: menu
 // commands, the host's palette messages and the user's palette input.
 #include "simhost/scenario/Steps.hpp"
+#include <algorithm>
 #include <cmath>
 
 namespace SimHost {
@@ -24,7 +25,22 @@ StepAction ParseMenu(const JsonObject& step)
     step.Only({"do", "menu", "item"});
     auto menu = static_cast<Int16>(step.IntegerIn("menu", 32510, 1, Int16Max));
     auto item = static_cast<Int32>(step.IntegerIn("item", 1, 1, Int32Max));
-    return [=](Host& host, RunContext&) { host.user.RunMenuCommand(menu, item); };
+    // The user chooses only an item the add-on's menus show. In a run that
+    // plans a failure the add-on may have registered fewer: then the
+    // events say so and nothing runs.
+    return [=](Host& host, RunContext& ctx) {
+        const std::vector<MenuRegistration>& menus = host.session.menus;
+        const bool shown = std::any_of(menus.begin(), menus.end(), [&](const MenuRegistration& m) {
+            return m.menuStrResID == menu && item <= m.ItemCount();
+        });
+        const std::string what = "menu " + std::to_string(menu) + " item " + std::to_string(item);
+        if (shown)
+            host.user.RunMenuCommand(menu, item);
+        else if (ctx.failurePlanned)
+            host.recorder.events.push_back(what + ": the add-on's menus show no such item; the user cannot choose it");
+        else
+            step.Fail("menu", what + ": the add-on's menus show no such item");
+    };
 }
 
 StepAction ParsePaletteMessage(const JsonObject& step)

@@ -20,6 +20,7 @@ API_Coord ReadPoint(const JsonObject& step, const std::string& key, API_Coord fa
     const picojson::array& p = step.Array(key);
     if (p.size() != 2 || !p[0].is<double>() || !p[1].is<double>())
         step.Fail(key, "'" + step.PathOf(key) + "' must be a point [x, y]");
+    CheckCoordinates(step.Document(), step.PathOf(key), {p[0].get<double>(), p[1].get<double>()});
     return {p[0].get<double>(), p[1].get<double>()};
 }
 
@@ -78,6 +79,8 @@ StepAction ParseAddWall(const JsonObject& step)
     const double chord = std::hypot(w.endC.x - w.begC.x, w.endC.y - w.begC.y);
     const double length =
         std::fabs(w.angle) >= 1e-5 ? chord / (2 * std::sin(std::fabs(w.angle) / 2)) * std::fabs(w.angle) : chord;
+    if (length > MaxLength)
+        step.Fail("end", "the wall is " + Number(length) + " long: at most 1000000");
     for (USize i = 0; i < step.Array("openings").size(); ++i) {
         const JsonObject o = step.Item("openings", i);
         const WallOpening opening = ReadOpening(o);

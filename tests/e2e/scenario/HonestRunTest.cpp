@@ -395,3 +395,53 @@ TEST(HonestRunTest, TheCommandLineIsShownEscaped)
 }
 
 }  // namespace
+
+namespace {
+
+// What the host does not have is not played or checked as if it were: the
+// user chooses only a menu item the add-on's menus show (a run that plans a
+// failure, where the add-on may have registered fewer, only tells it), and
+// expecting none of a part, a drawing or a layer the host does not have
+// does not hold, since it would pass for any misspelt name.
+TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int exitCode;
+        std::string message;  // in the errors, or the report for exit 0
+    };
+    const std::string count0 = R"({"steps": [
+  {"do": "loadLibrary"},
+  {"expect": {"elements": )";
+    const std::vector<Case> cases = {
+        {"menuNotRegistered", "{\"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 2,
+         ":2: menu 8 item 1: the add-on's menus show no such item"},
+        {"itemBeyondTheMenu", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 3}]}", 2,
+         ":2: menu 32510 item 3: the add-on's menus show no such item"},
+        {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
+        {"menuNotRegisteredWithAPlannedFailure",
+         "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
+         "menu 8 item 1: the add-on's menus show no such item; the user cannot choose it"},
+        {"partNoLibraryHolds", count0 + R"({"part": "rf_rebarQ"}, "count": 0}}]})", 4,
+         ":3: step 2: expectation did not hold: no active library holds a part 'rf_rebarQ': the count checks nothing"},
+        {"drawingNotThere", count0 + R"({"part": "rf_rebar", "database": "B1"}, "count": 0}}]})", 4,
+         "no detail drawing is named \"B1\": the count checks nothing"},
+        {"layerNotDefined", count0 + R"({"type": "wall", "layer": 7}, "count": 0}}]})", 4,
+         "no layer 7 is defined: the count checks nothing"},
+        {"noneOfAPartThatIsThere", count0 + R"({"part": "rf_rebar", "layer": 1, "database": ""}, "count": 0}}]})", 0,
+         "-- expectations: 1 checked, 0 did not hold"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteScenario(std::string("nothing-") + c.name + ".json", c.text);
+        const RunResult run = RunFile(path);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.errors << run.report;
+        const std::string& where = c.exitCode == 0 ? run.report : run.errors;
+        EXPECT_NE(where.find(c.message), std::string::npos) << c.name << "\n" << run.errors << run.report;
+        if (c.exitCode != 2) {
+            EXPECT_NE(run.report.find("memory handles left: 0\n"), std::string::npos) << c.name << "\n" << run.report;
+        }
+    }
+}
+
+}  // namespace

@@ -250,7 +250,39 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"noTextForThisHost",
                       HOST_VERSION == 24 ? "{\n \"steps\": [\n  {\"expect\": {\"alerts\": [\n   {\"25\": \"x\"}]}}\n ]\n}\n"
                                          : "{\n \"steps\": [\n  {\"expect\": {\"alerts\": [\n   {\"24\": \"x\"}]}}\n ]\n}\n",
-                      4, "gives no text for host"}),
+                      4, "gives no text for host"},
+        // The other host's text is read too, so that a scenario does not
+        // pass in one host only.
+        MalformedCase{"otherHostsTextNoText",
+                      HOST_VERSION == 24 ? "{\n \"steps\": [\n  {\"expect\": {\"alerts\": [\n   {\"24\": \"x\",\n \"25\": {}}]}}\n ]\n}\n"
+                                         : "{\n \"steps\": [\n  {\"expect\": {\"alerts\": [\n   {\"25\": \"x\",\n \"24\": {}}]}}\n ]\n}\n",
+                      5, "must be a text"},
+        // Inputs that cannot be meant: a second unload, a name given twice,
+        // a point or a wall beyond the model's bounds.
+        MalformedCase{"unloadTwice", "{\n \"steps\": [\n  {\"do\": \"unload\"},\n  {\"do\": \"unload\"}\n ]\n}\n", 4,
+                      "'unload': the add-on is not loaded, step 1 unloaded it"},
+        MalformedCase{"nameGivenTwice",
+                      "{\n \"setup\": [{\"do\": \"addElement\", \"type\": \"wall\",\n   \"name\": \"w\"}],\n \"steps\": [\n"
+                      "  {\"do\": \"addWall\", \"name\": \"w\"}\n ]\n}\n",
+                      5, "the name 'w' is given twice: line 3 gave it first"},
+        MalformedCase{"wallBeginBeyondTheBounds",
+                      "{\n \"steps\": [\n  {\"do\": \"addWall\", \"begin\": [9007199254740992, 0], \"end\": [4, 0]}\n ]\n}\n", 3,
+                      "'steps[0].begin' lies beyond 1000000 metres"},
+        MalformedCase{"wallLongerThanTheBounds",
+                      "{\n \"steps\": [\n  {\"do\": \"addWall\", \"begin\": [-800000, 0], \"end\": [800000, 0]}\n ]\n}\n", 3,
+                      "the wall is 1.6e+06 long: at most 1000000"},
+        MalformedCase{"slabPointBeyondTheBounds",
+                      "{\n \"steps\": [\n  {\"do\": \"slab\", \"outline\": [[0, 0], [1, 0], [1, 2147483648]]}\n ]\n}\n", 3,
+                      "'steps[0].outline' lies beyond 1000000 metres"},
+        MalformedCase{"placedBeyondTheBounds",
+                      "{\n \"steps\": [\n  {\"do\": \"place\", \"part\": \"rf_rebar\", \"at\": [0, -1e308]}\n ]\n}\n", 3,
+                      "'steps[0].at' lies beyond 1000000 metres"},
+        MalformedCase{"clickBeyondTheBounds",
+                      "{\n \"steps\": [\n  {\"do\": \"pointInput\", \"click\": [18446744073709551616, 1]}\n ]\n}\n", 3,
+                      "'steps[0].click' lies beyond 1000000 metres"},
+        MalformedCase{"moveBeyondTheBounds",
+                      "{\n \"steps\": [\n  {\"do\": \"change\", \"element\": \"w\", \"move\": [1e9, 0]}\n ]\n}\n", 3,
+                      "'steps[0].move' lies beyond 1000000 metres"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 // An add-on that is missing, or built for the other host, is refused with
