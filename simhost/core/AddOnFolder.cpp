@@ -19,6 +19,10 @@ AddOnFolder::AddOnFolder(const std::string& addOnFile, bool withLibrary, const s
     if (mkdtemp(name.data()) == nullptr)
         throw std::runtime_error("cannot create a folder for the add-on in " + pattern);
     root = name.data();
+    if (!subPath.empty() && !StaysInside(subPath, true)) {
+        fs::remove_all(root);
+        throw std::invalid_argument("the sub-folder '" + subPath + "' reaches out of the add-on's folder");
+    }
     folder = subPath.empty() ? root : root + "/" + subPath;
     fs::create_directories(folder);
     fs::path source(addOnFile);
@@ -57,11 +61,42 @@ void AddOnFolder::SetEnvironment(const std::string& name, const char* value)
         unsetenv(name.c_str());
 }
 
+bool AddOnFolder::StaysInside(const std::string& path, bool nested)
+{
+    if (path.find('\0') != std::string::npos || (!nested && path.find('/') != std::string::npos))
+        return false;
+    size_t begin = 0;
+    while (true) {
+        const size_t end = path.find('/', begin);
+        const std::string part = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == std::string::npos)
+            return true;
+        begin = end + 1;
+    }
+}
+
+namespace {
+
+void RefuseOutside(const std::string& name)
+{
+    if (!AddOnFolder::StaysInside(name, false))
+        throw std::invalid_argument("'" + name + "' is not a name inside the add-on's folder");
+}
+
+}  // namespace
+
 void AddOnFolder::AddFile(const std::string& name, const std::string& content)
 {
+    RefuseOutside(name);
     std::ofstream(folder + "/" + name, std::ios::binary) << content;
 }
 
-void AddOnFolder::AddFolder(const std::string& name) { fs::create_directories(folder + "/" + name); }
+void AddOnFolder::AddFolder(const std::string& name)
+{
+    RefuseOutside(name);
+    fs::create_directories(folder + "/" + name);
+}
 
 }  // namespace SimHost

@@ -24,9 +24,15 @@ public:
     const std::string& Folder() const { return folder; }
     const std::string& AddOnPath() const { return addOn; }
 
-    // Entries beside the add-on copy.
+    // Entries beside the add-on copy. A name that would reach out of the
+    // folder (see StaysInside) is refused with std::invalid_argument.
     void AddFile(const std::string& name, const std::string& content = "");
     void AddFolder(const std::string& name);
+
+    // Whether `path` names something inside the folder: relative, of names
+    // that are neither empty nor "." or "..", with no NUL; separated by '/'
+    // only when `nested`.
+    static bool StaysInside(const std::string& path, bool nested);
 
     // Sets (or, with null, removes) an environment variable for what runs
     // beside the add-on, such as the scripted wall-geometry library; each

@@ -4,6 +4,7 @@
 #include <limits>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace SimHost {
 
@@ -185,6 +186,12 @@ bool ReadParameterLine(const std::string& kw, LineReader& r, const LibraryPartDe
 
 bool ReadLibraryContainer(const std::string& path, LibraryContainer& out, std::string& error)
 {
+    // A folder would read as an empty library, a device or a pipe forever.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = path + ": not a library container: " + (S_ISDIR(info.st_mode) ? "a folder" : "not a regular file");
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot read the library container";

@@ -155,11 +155,19 @@ StepAction ParseAddOnFolder(const JsonObject& step)
     step.Only({"do", "library", "files", "folders", "subfolder"});
     bool library = step.Bool("library", true);
     std::string subfolder = step.String("subfolder");
+    // Everything it makes stays inside the host's temporary folder.
+    if (!subfolder.empty() && !AddOnFolder::StaysInside(subfolder, true))
+        step.Fail("subfolder", "'" + step.PathOf("subfolder") +
+                                   "' must be a path inside the add-on's folder: names apart by '/', none empty, '.' or '..'");
     std::vector<std::string> files, folders;
-    for (USize i = 0; i < step.Array("files").size(); ++i)
-        files.push_back(step.ItemString("files", i));
-    for (USize i = 0; i < step.Array("folders").size(); ++i)
-        folders.push_back(step.ItemString("folders", i));
+    for (const char* key : {"files", "folders"})
+        for (USize i = 0; i < step.Array(key).size(); ++i) {
+            const std::string name = step.ItemString(key, i);
+            if (!AddOnFolder::StaysInside(name, false))
+                step.Document().Fail(step.PathOf(key) + "[" + std::to_string(i) + "]",
+                                     "'" + step.PathOf(key) + "' must list names beside the add-on: no '/', none empty, '.' or '..'");
+            (std::string(key) == "files" ? files : folders).push_back(name);
+        }
     return [=](Host& host, RunContext& ctx) {
         try {
             host.session.addOnFolder = std::make_unique<AddOnFolder>(ctx.addOn, library, subfolder);

@@ -120,8 +120,17 @@ StepAction ParseRoof(const JsonObject& step)
     const ElementPlace place = ReadElementPlace(step);
     if (step.Has("planes")) {
         roof.roofClass = 1;
-        for (USize i = 0; i < step.Array("planes").size(); ++i)
+        for (USize i = 0; i < step.Array("planes").size(); ++i) {
             roof.planes.push_back(ReadRoofPlane(step.Item("planes", i)));
+            // A plane is known by its id: two alike could not be told apart.
+            const API_ElemPartId& id = roof.planes.back().partId;
+            for (USize j = 0; j < i; ++j)
+                if (roof.planes[j].partId.main == id.main && roof.planes[j].partId.sub == id.sub &&
+                    roof.planes[j].partId.floor == id.floor)
+                    step.Item("planes", i).Fail("id", "'" + step.PathOf("planes") + "[" + std::to_string(i) +
+                                                          "].id' is the id of plane " + std::to_string(j) +
+                                                          " too: each plane has its own");
+        }
     } else {
         ReadPlaneKeys(step, roof);
     }

@@ -400,7 +400,8 @@ namespace {
 
 // What the host does not have is not played or checked as if it were: the
 // user chooses only a menu item the add-on's menus show (a run that plans a
-// failure, where the add-on may have registered fewer, only tells it), and
+// failure, where the add-on may have registered fewer, only tells it), a
+// library is read only from a file (a device would be read forever), and
 // expecting none of a part, a drawing or a layer the host does not have
 // does not hold, since it would pass for any misspelt name.
 TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
@@ -419,6 +420,8 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
          ":2: menu 8 item 1: the add-on's menus show no such item"},
         {"itemBeyondTheMenu", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 3}]}", 2,
          ":2: menu 32510 item 3: the add-on's menus show no such item"},
+        {"libraryThatIsADevice", "{\"steps\": [\n  {\"do\": \"loadLibrary\", \"path\": \"/dev/zero\"}]}", 2,
+         ":2: /dev/zero: not a library container: not a regular file"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
         {"menuNotRegisteredWithAPlannedFailure",
          "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,

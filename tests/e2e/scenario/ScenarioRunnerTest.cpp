@@ -282,7 +282,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "'steps[0].click' lies beyond 1000000 metres"},
         MalformedCase{"moveBeyondTheBounds",
                       "{\n \"steps\": [\n  {\"do\": \"change\", \"element\": \"w\", \"move\": [1e9, 0]}\n ]\n}\n", 3,
-                      "'steps[0].move' lies beyond 1000000 metres"}),
+                      "'steps[0].move' lies beyond 1000000 metres"},
+        MalformedCase{"roofPlanesOfOneId",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"planes\": [\n   {\"id\": [0, 0, 1], \"pivot\": [[0, 0], [4, 0]], "
+                      "\"outline\": [[0, 0], [4, 0], [4, 3]]},\n   {\"id\": [0, 0, 1], \"pivot\": [[4, 0], [8, 0]], "
+                      "\"outline\": [[4, 0], [8, 0], [8, 3]]}]}\n ]\n}\n",
+                      5, "'steps[0].planes[1].id' is the id of plane 0 too"},
+        // What the add-on's folder holds stays inside the host's temporary
+        // folder.
+        MalformedCase{"addOnFolderFileOutside",
+                      "{\n \"setup\": [\n  {\"do\": \"addOnFolder\", \"files\": [\"manual.pdf\",\n   \"../../escape\"]}\n ]\n}\n", 4,
+                      "'setup[0].files' must list names beside the add-on"},
+        MalformedCase{"addOnFolderFolderOutside",
+                      "{\n \"setup\": [\n  {\"do\": \"addOnFolder\", \"folders\": [\"..\"]}\n ]\n}\n", 3,
+                      "'setup[0].folders' must list names beside the add-on"},
+        MalformedCase{"addOnFolderSubfolderUp",
+                      "{\n \"setup\": [\n  {\"do\": \"addOnFolder\", \"subfolder\": \"a/../../b\"}\n ]\n}\n", 3,
+                      "'setup[0].subfolder' must be a path inside the add-on's folder"},
+        MalformedCase{"addOnFolderSubfolderAbsolute",
+                      "{\n \"setup\": [\n  {\"do\": \"addOnFolder\", \"subfolder\": \"/tmp/x\"}\n ]\n}\n", 3,
+                      "'setup[0].subfolder' must be a path inside the add-on's folder"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 // An add-on that is missing, or built for the other host, is refused with

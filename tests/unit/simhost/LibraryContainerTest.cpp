@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,12 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"outside", "number a 1\n", "outside a part", 1}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
-TEST(LibraryContainerTest, UnreadableFile)
+// What is not a readable file is refused at once: a folder is no empty
+// library, and a device or a pipe is not read forever.
+TEST(LibraryContainerTest, WhatIsNoFileIsRefused)
 {
-    SimHost::LibraryContainer lib;
-    std::string error;
-    EXPECT_FALSE(SimHost::ReadLibraryContainer("/nonexistent/x.lcf", lib, error));
-    EXPECT_NE(error.find("/nonexistent/x.lcf"), std::string::npos);
+    const std::pair<std::string, const char*> cases[] = {
+        {"/nonexistent/x.lcf", "cannot read the library container"},
+        {::testing::TempDir(), "not a library container: a folder"},
+        {"/dev/zero", "not a library container: not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SimHost::LibraryContainer lib;
+        std::string error;
+        EXPECT_FALSE(SimHost::ReadLibraryContainer(path, lib, error)) << path;
+        EXPECT_NE(error.find(path + ": " + reason), std::string::npos) << error;
+    }
 }
 
 // The shipped containers hold the ten parts, each with its full unique ID,
