@@ -3,6 +3,7 @@
 // and the database's location offset.
 #include "platform/gs/MathConstants.hpp"
 #include "simhost/scenario/Steps.hpp"
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -132,6 +133,28 @@ StepAction ParseLocationOffset(const JsonObject& step)
 // Two walls joined at a corner: the outline the host gives for each
 // then reaches across the corner (five corners, six for a wall joined
 // at both ends).
+// Why two walls do not meet at a corner the host could join them at (empty
+// when they do): both straight, not parallel, not joined yet, and an end of
+// each near an end of the other, within their thicknesses together.
+std::string WhyNoCorner(const WallPart& wall, const API_Guid& otherGuid, const API_WallType& o)
+{
+    const API_WallType& w = wall.record;
+    if (std::fabs(w.angle) >= 1e-5 || std::fabs(o.angle) >= 1e-5)
+        return "the host joins straight walls only";
+    if (std::find(wall.joinedWith.begin(), wall.joinedWith.end(), otherGuid) != wall.joinedWith.end())
+        return "they are joined already";
+    const double wx = w.endC.x - w.begC.x, wy = w.endC.y - w.begC.y, ox = o.endC.x - o.begC.x, oy = o.endC.y - o.begC.y;
+    if (std::fabs(wx * oy - wy * ox) <= 1e-9 * std::hypot(wx, wy) * std::hypot(ox, oy))
+        return "they are parallel and meet at no corner";
+    double nearest = HUGE_VAL;
+    for (const API_Coord& p : {w.begC, w.endC})
+        for (const API_Coord& q : {o.begC, o.endC})
+            nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+    if (nearest > w.thickness + o.thickness)
+        return "their nearest ends lie " + Number(nearest) + " apart: they meet at no corner";
+    return "";
+}
+
 StepAction ParseJoinWalls(const JsonObject& step)
 {
     step.Only({"do", "walls"});
@@ -146,6 +169,9 @@ StepAction ParseJoinWalls(const JsonObject& step)
         Element* wb = host.model.Find(b);
         if (wa == nullptr || wb == nullptr || wa->As<WallPart>() == nullptr || wb->As<WallPart>() == nullptr)
             step.Fail("walls", "'" + step.PathOf("walls") + "' must name two walls of the model");
+        const std::string why = WhyNoCorner(*wa->As<WallPart>(), b, wb->As<WallPart>()->record);
+        if (!why.empty())
+            step.Fail("walls", "'" + step.PathOf("walls") + "' cannot be joined: " + why);
         wa->As<WallPart>()->joinedWith.push_back(b);
         wb->As<WallPart>()->joinedWith.push_back(a);
     };

@@ -401,7 +401,8 @@ namespace {
 // What the host does not have is not played or checked as if it were: the
 // user chooses only a menu item the add-on's menus show (a run that plans a
 // failure, where the add-on may have registered fewer, only tells it), a
-// library is read only from a file (a device would be read forever), and
+// library is read only from a file (a device would be read forever), walls
+// are joined only where they meet at a corner, and
 // expecting none of a part, a drawing or a layer the host does not have
 // does not hold, since it would pass for any misspelt name.
 TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
@@ -422,6 +423,23 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
          ":2: menu 32510 item 3: the add-on's menus show no such item"},
         {"libraryThatIsADevice", "{\"steps\": [\n  {\"do\": \"loadLibrary\", \"path\": \"/dev/zero\"}]}", 2,
          ":2: /dev/zero: not a library container: not a regular file"},
+        {"joinCurvedWall",
+                      "{\"steps\": [{\"do\": \"addWall\", \"name\": \"a\", \"arcAngle\": 1},\n {\"do\": \"addWall\", \"name\": \"b\", "
+                      "\"begin\": [1, 0], \"end\": [1, 3]},\n {\"do\": \"joinWalls\", \"walls\": [\"a\", \"b\"]}]}\n",
+         2, ":3: 'steps[2].walls' cannot be joined: the host joins straight walls only"},
+        {"joinParallelWalls",
+                      "{\"steps\": [{\"do\": \"addWall\", \"name\": \"a\", \"begin\": [0, 0], \"end\": [4, 0]},\n {\"do\": \"addWall\", "
+                      "\"name\": \"b\", \"begin\": [0, 1], \"end\": [4, 1]},\n {\"do\": \"joinWalls\", \"walls\": [\"a\", \"b\"]}]}\n",
+         2, ":3: 'steps[2].walls' cannot be joined: they are parallel and meet at no corner"},
+        {"joinWallsApart",
+                      "{\"steps\": [{\"do\": \"addWall\", \"name\": \"a\", \"begin\": [0, 0], \"end\": [4, 0]},\n {\"do\": \"addWall\", "
+                      "\"name\": \"b\", \"begin\": [50, 0], \"end\": [50, 4]},\n {\"do\": \"joinWalls\", \"walls\": [\"a\", \"b\"]}]}\n",
+         2, ":3: 'steps[2].walls' cannot be joined: their nearest ends lie 46 apart: they meet at no corner"},
+        {"joinWallsTwice",
+                      "{\"steps\": [{\"do\": \"addWall\", \"name\": \"a\", \"begin\": [0, 0], \"end\": [4, 0]},\n {\"do\": \"addWall\", "
+                      "\"name\": \"b\", \"begin\": [4, 0], \"end\": [4, 4]},\n {\"do\": \"joinWalls\", \"walls\": [\"a\", \"b\"]},\n"
+                      " {\"do\": \"joinWalls\", \"walls\": [\"b\", \"a\"]}]}\n",
+         2, ":4: 'steps[3].walls' cannot be joined: they are joined already"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
         {"menuNotRegisteredWithAPlannedFailure",
          "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
