@@ -61,11 +61,9 @@ std::vector<RoofPlaneDef> ReadPlanes(const JsonObject& step, const std::string& 
 // "element": a name, or "elements": names; at least one.
 std::vector<std::string> ReadNames(const JsonObject& step)
 {
-    std::vector<std::string> names;
+    std::vector<std::string> names = ReadNameList(step, "elements");
     if (step.Has("element"))
-        names.push_back(step.String("element"));
-    for (USize i = 0; i < step.Array("elements").size(); ++i)
-        names.push_back(step.ItemString("elements", i));
+        names.insert(names.begin(), step.String("element"));
     if (names.empty())
         step.Fail("do", "'" + step.PathOf("do") + "' needs \"element\" or \"elements\"");
     return names;

@@ -1,6 +1,7 @@
 // Steps that build the model: libraries, layers, elements, placed objects
 // and the selection.
 #include "simhost/scenario/Steps.hpp"
+#include <algorithm>
 
 namespace SimHost {
 
@@ -86,9 +87,7 @@ StepAction ParseSelect(const JsonObject& step)
 {
     step.Only({"do", "names", "all"});
     bool all = step.Bool("all", false);
-    std::vector<std::string> names;
-    for (USize i = 0; i < step.Array("names").size(); ++i)
-        names.push_back(step.ItemString("names", i));
+    const std::vector<std::string> names = ReadNameList(step, "names");
     return [=](Host& host, RunContext& ctx) {
         std::vector<API_Guid> guids;
         // Select All takes what the window shows: the elements of the
@@ -97,8 +96,12 @@ StepAction ParseSelect(const JsonObject& step)
             for (const auto& e : host.model.Elements())
                 if (e.database == host.model.currentDatabase)
                     guids.push_back(e.guid);
-        for (const auto& n : names)
-            guids.push_back(NamedElement(step, "names", ctx, n));
+        // An element named and taken by Select All too is selected once.
+        for (const auto& n : names) {
+            const API_Guid guid = NamedElement(step, "names", ctx, n);
+            if (std::find(guids.begin(), guids.end(), guid) == guids.end())
+                guids.push_back(guid);
+        }
         host.user.ChangeSelection(guids);
     };
 }

@@ -1,4 +1,5 @@
 #include "simhost/scenario/Steps.hpp"
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -224,6 +225,17 @@ Int64 FindEntry(const Host& host, const EntryRef& ref)
     if (ref.label.empty())
         return static_cast<Int64>(ref.index);
     return host.user.PaletteEntryByLabel(ref.label);
+}
+
+std::vector<std::string> ReadNameList(const JsonObject& step, const std::string& key)
+{
+    std::vector<std::string> names;
+    for (USize i = 0; i < step.Array(key).size(); ++i) {
+        names.push_back(step.ItemString(key, i));
+        if (std::find(names.begin(), names.end() - 1, names.back()) != names.end() - 1)
+            step.Fail(key, "'" + step.PathOf(key) + "' names '" + names.back() + "' twice");
+    }
+    return names;
 }
 
 API_Guid NamedElement(const JsonObject& step, const std::string& key, const RunContext& ctx, const std::string& name)

@@ -199,6 +199,9 @@ EntryRef ReadEntry(const JsonObject& step);
 // The entry's number; -1 when no entry shows the label.
 Int64 FindEntry(const Host& host, const EntryRef& ref);
 
+// The names listed at `key` (texts); a name listed twice is refused, as
+// the host's selection and its tools hold an element once.
+std::vector<std::string> ReadNameList(const JsonObject& step, const std::string& key);
 // The element a step names; a name no step gave refuses the scenario.
 API_Guid NamedElement(const JsonObject& step, const std::string& key, const RunContext& ctx, const std::string& name);
 

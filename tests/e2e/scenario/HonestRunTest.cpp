@@ -440,6 +440,9 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
                       "\"name\": \"b\", \"begin\": [4, 0], \"end\": [4, 4]},\n {\"do\": \"joinWalls\", \"walls\": [\"a\", \"b\"]},\n"
                       " {\"do\": \"joinWalls\", \"walls\": [\"b\", \"a\"]}]}\n",
          2, ":4: 'steps[3].walls' cannot be joined: they are joined already"},
+        {"selectAllAndANamedOne",
+         "{\"steps\": [\n  {\"do\": \"addWall\", \"name\": \"w\"},\n  {\"do\": \"menu\"},\n  {\"do\": \"select\", \"names\": [\"w\"], \"all\": true}]}",
+         0, "selection changed (1 selected)"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
         {"menuNotRegisteredWithAPlannedFailure",
          "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
