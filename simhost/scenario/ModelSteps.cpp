@@ -21,6 +21,9 @@ StepAction ParseLoadLibrary(const JsonObject& step)
 StepAction ParseLayer(const JsonObject& step)
 {
     step.Only({"do", "index", "name", "hidden", "locked"});
+    // Without its index the step would change the default layer unasked.
+    if (!step.Has("index"))
+        step.Fail("do", "'layer' needs \"index\", the layer it defines or changes (1 is the default layer)");
     auto index = static_cast<Int32>(ReadLayer(step, "index"));
     bool hasName = step.Has("name"), hasHidden = step.Has("hidden"), hasLocked = step.Has("locked");
     std::string name = step.String("name");

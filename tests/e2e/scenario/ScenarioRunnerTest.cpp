@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"outline\": [[0, 0], [4, 0], [4, 3]]},\n   {\"id\": [0, 0, 1], \"pivot\": [[4, 0], [8, 0]], "
                       "\"outline\": [[4, 0], [8, 0], [8, 3]]}]}\n ]\n}\n",
                       5, "'steps[0].planes[1].id' is the id of plane 0 too"},
+        MalformedCase{"layerWithoutIndex", "{\n \"steps\": [\n  {\"do\": \"layer\", \"name\": \"Beams\"}\n ]\n}\n", 3,
+                      "'layer' needs \"index\""},
         // The host's selection and tools hold an element once.
         MalformedCase{"selectANameTwice", "{\n \"steps\": [\n  {\"do\": \"select\", \"names\": [\"w\", \"w\"]}\n ]\n}\n", 3,
                       "'steps[0].names' names 'w' twice"},
