@@ -54,6 +54,16 @@ StepAction ParseUnload(const JsonObject& step)
     return [=](Host& host, RunContext&) { host.session.UnloadAddOn(freeData); };
 }
 
+// The code a planned failure answers with. Not 0: that is success, and
+// the host would answer it without doing what was asked.
+GSErrCode ReadFailureCode(const JsonObject& step)
+{
+    const auto code = static_cast<GSErrCode>(step.Code("code", static_cast<UInt32>(APIERR_GENERAL)));
+    if (code == NoError)
+        step.Fail("code", "'" + step.PathOf("code") + "' is 0, success: a failure answers with an error code");
+    return code;
+}
+
 StepAction ParseEmptySlot(const JsonObject& step)
 {
     step.Only({"do", "slot"});
@@ -65,7 +75,7 @@ StepAction ParseFailCall(const JsonObject& step)
 {
     step.Only({"do", "slot", "code", "times"});
     HostSlot slot = SlotByName(step, "slot", step.String("slot"));
-    auto code = static_cast<GSErrCode>(step.Code("code", APIERR_GENERAL));
+    const GSErrCode code = ReadFailureCode(step);
     const Int32 times = ReadTimes(step);
     const int line = LineOfStep(step);
     const std::string what = "the failure of " + CallsPlanned(times) + " of " + HostSlotName(slot) + " from the step";
@@ -88,7 +98,7 @@ StepAction ParseFailNthCall(const JsonObject& step)
         step.Fail("n", "'" + step.PathOf("n") + "' counts calls from 1");
     // More calls than any run makes; the bound keeps the count a number.
     const Int64 n = step.IntegerIn("n", 1, 1, Int32Max);
-    auto code = static_cast<GSErrCode>(step.Code("code", APIERR_GENERAL));
+    const GSErrCode code = ReadFailureCode(step);
     const int line = LineOfStep(step);
     const std::string what = "the failure of call " + std::to_string(n) + " that could fail from the step";
     return [=](Host& host, RunContext& ctx) {
@@ -105,7 +115,7 @@ StepAction ParseFailRequest(const JsonObject& step)
 {
     step.Only({"do", "request", "code", "times"});
     std::array<char, 5> request = RequestLetters(step, "request");
-    auto code = static_cast<GSErrCode>(step.Code("code", APIERR_GENERAL));
+    const GSErrCode code = ReadFailureCode(step);
     const Int32 times = ReadTimes(step);
     const int line = LineOfStep(step);
     const std::string what = "the failure of " + CallsPlanned(times) + " of the request '" + request.data() + "' from the step";
