@@ -170,12 +170,18 @@ std::map<std::string, Int64> ReadCounts(const JsonObject& expect, const std::str
                                         const std::function<std::string(const JsonObject&, const std::string&)>& nameOf)
 {
     JsonObject counts = expect.Object(key);
+    // None named would check nothing; one named twice (a slot with and
+    // without its Host prefix) would be counted as the sum.
+    if (counts.Raw().empty())
+        expect.Fail(key, "'" + expect.PathOf(key) + "' names nothing to count: give each with its count, 0 for none");
     std::map<std::string, Int64> out;
     for (const auto& kv : counts.Raw()) {
         Int64 n = counts.Integer(kv.first);
         if (n < 0)
             counts.Fail(kv.first, "'" + counts.PathOf(kv.first) + "' must not be negative");
-        out[nameOf(counts, kv.first)] += n;
+        if (!out.emplace(nameOf(counts, kv.first), n).second)
+            counts.Fail(kv.first, "'" + counts.PathOf(kv.first) + "' counts " + nameOf(counts, kv.first) +
+                                      ", which this expectation counts already");
     }
     return out;
 }
