@@ -3,6 +3,7 @@
 #include "simhost/scenario/Steps.hpp"
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace SimHost {
 
@@ -202,10 +203,21 @@ StepAction ParseFileDialog(const JsonObject& step)
     const std::string what = (cancel ? std::string("the cancel") : "the choice of " + file) +
                              " for a file dialog: no file dialog came";
     return [=](Host& host, RunContext& ctx) {
-        if (cancel)
+        if (cancel) {
             host.user.fileDialogs.Cancel();
-        else
-            host.user.fileDialogs.Choose(file[0] == '/' ? file : ctx.outDir + "/" + file);
+        } else {
+            // A file dialog chooses a file in a folder that is there, not
+            // a folder.
+            const std::filesystem::path chosen(file[0] == '/' ? file : ctx.outDir + "/" + file);
+            std::error_code error;
+            const std::string name = chosen.filename().string();
+            if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(chosen, error))
+                step.Fail("file", "a file dialog cannot choose " + chosen.string() + ": it is a folder");
+            if (!std::filesystem::is_directory(chosen.parent_path(), error))
+                step.Fail("file", "a file dialog cannot choose " + chosen.string() + ": there is no folder " +
+                                      chosen.parent_path().string());
+            host.user.fileDialogs.Choose(chosen.string());
+        }
         ctx.given.fileDialogs.push_back({ctx.step, line, what});
     };
 }

@@ -401,7 +401,8 @@ namespace {
 // What the host does not have is not played or checked as if it were: the
 // user chooses only a menu item the add-on's menus show (a run that plans a
 // failure, where the add-on may have registered fewer, only tells it), a
-// library is read only from a file (a device would be read forever), walls
+// library is read only from a file (a device would be read forever), a
+// file dialog chooses a file in a folder that is there, walls
 // are joined only where they meet at a corner, and
 // expecting none of a part, a drawing or a layer the host does not have
 // does not hold, since it would pass for any misspelt name.
@@ -443,6 +444,10 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
         {"selectAllAndANamedOne",
          "{\"steps\": [\n  {\"do\": \"addWall\", \"name\": \"w\"},\n  {\"do\": \"menu\"},\n  {\"do\": \"select\", \"names\": [\"w\"], \"all\": true}]}",
          0, "selection changed (1 selected)"},
+        {"fileInAFolderThatIsNotThere", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \"/nonexistent/list\"}]}", 2,
+         ":2: a file dialog cannot choose /nonexistent/list: there is no folder /nonexistent"},
+        {"fileThatIsAFolder", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \"/tmp\"}]}", 2,
+         ":2: a file dialog cannot choose /tmp: it is a folder"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
         {"menuNotRegisteredWithAPlannedFailure",
          "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
