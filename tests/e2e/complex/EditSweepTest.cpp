@@ -161,6 +161,13 @@ TEST(EditSweepTest, Crowning) { SweepChecked("edit, crowning", PrepareCrowning, 
 
 constexpr USize ColumnEntry = 2;
 
+void EditColumn(SimHost::Host& host)
+{
+    NoteSections(host);
+    host.user.ChoosePaletteItem(ColumnEntry, EditItem);
+    CheckLeftAsItWas(host);
+}
+
 void Click(SimHost::Host& host, double x, double y) { host.user.pointInputs.Give({{}, false, {x, y, 0}}); }
 
 // The ID dialog of the create command: `id`, with or without a list.
@@ -265,21 +272,13 @@ TEST(EditSweepTest, ElementsMadeByTheCreateCommand)
              host.user.dialogAnswers.push_back(FirstListed(true));
              Click(host, 12, 4);
          },
-         [](SimHost::Host& host) {
-             NoteSections(host);
-             host.user.ChoosePaletteItem(ColumnEntry, EditItem);
-             CheckLeftAsItWas(host);
-         }},
+         EditColumn},
         {"edit via the list, column C1 with its drawing and a fifth bar, no list",
          [](SimHost::Host& host) {
              MadeColumn(host);
              host.user.dialogAnswers.push_back(FirstListed(false));
          },
-         [](SimHost::Host& host) {
-             NoteSections(host);
-             host.user.ChoosePaletteItem(ColumnEntry, EditItem);
-             CheckLeftAsItWas(host);
-         }},
+         EditColumn},
         {"edit via the list, crowning K1 with its drawing and a third bar",
          [](SimHost::Host& host) {
              MadeCrowning(host);

@@ -205,6 +205,16 @@ bool Edit(SimHost::Host& host, const API_Guid& element, const SimHost::ElementEd
         [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(edit, host.model, e, reason); }, why);
 }
 
+// The user moves `wall` by `by` and raises its bottom by `raise`.
+void MoveWall(SimHost::Host& host, const API_Guid& wall, API_Coord by, double raise)
+{
+    SimHost::ElementEdit edit;
+    edit.move = by;
+    if (raise != 0)
+        edit.bottomOffset = raise;
+    Edit(host, wall, edit, APINotifyElement_Edit);
+}
+
 // What the per-object check of the keeping-in-step sweeps counted.
 struct ObjectCounts {
     Int64 runs = 0;            // runs with some object not as the fault-free run left it
@@ -391,12 +401,7 @@ TEST(KeepingInStepSweepTest, EachChangeOfAReinforcedElement)
 {
     const ChangeCase cases[] = {
         {"a wall moved and raised",
-         [](SimHost::Host& host, const Reinforced& r) {
-             SimHost::ElementEdit edit;
-             edit.move = API_Coord{1, 1};
-             edit.bottomOffset = 0.3;
-             Edit(host, r.wall, edit, APINotifyElement_Edit);
-         }},
+         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.wall, {1, 1}, 0.3); }},
         {"a slab reshaped and raised",
          [](SimHost::Host& host, const Reinforced& r) {
              SimHost::ElementEdit edit;
@@ -460,18 +465,9 @@ TEST(KeepingInStepSweepTest, WallWithOpeningsAndACurvedWall)
 {
     const ChangeCase cases[] = {
         {"a wall with openings moved and raised",
-         [](SimHost::Host& host, const Reinforced& r) {
-             SimHost::ElementEdit edit;
-             edit.move = API_Coord{1, 1};
-             edit.bottomOffset = 0.3;
-             Edit(host, r.withOpenings, edit, APINotifyElement_Edit);
-         }},
+         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.withOpenings, {1, 1}, 0.3); }},
         {"a curved wall moved",
-         [](SimHost::Host& host, const Reinforced& r) {
-             SimHost::ElementEdit edit;
-             edit.move = API_Coord{1, -2};
-             Edit(host, r.curved, edit, APINotifyElement_Edit);
-         }},
+         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.curved, {1, -2}, 0); }},
     };
     for (const ChangeCase& c : cases)
         SweepChange(PlaceWallsWithOpeningsAndACurve, c);
