@@ -44,7 +44,7 @@ GSErrCode HostApi::RunUndoableCommand(const GS::UniString* name, const UndoableB
         return err;
     }
     if (outermost) {
-        host.undo.steps.push_back({text, std::move(before)});
+        host.undo.Add({text, std::move(before)});
         host.recorder.events.push_back("undo step \"" + text + "\"");
     } else {
         host.recorder.events.push_back("undoable command \"" + text + "\" ran inside the enclosing step");

@@ -76,6 +76,8 @@ public:
     // The user's Undo: takes the last undoable step back as a whole. False
     // when there is nothing to undo.
     bool UndoLastStep();
+    // Does the step last taken back again, as the host's redo does.
+    bool RedoLastStep();
     // Answers APIERR_NEEDSUNDOSCOPE, and records the refusal, when `change`
     // would change the model outside an undoable command or notification.
     GSErrCode RequireUndoScope(const std::string& change);

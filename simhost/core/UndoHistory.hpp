@@ -18,14 +18,28 @@ struct UndoStep {
     ModelState before;
 };
 
+// A step the user took back, with the model as the step had left it, for
+// the redo.
+struct RedoStep {
+    UndoStep step;
+    ModelState after;
+};
+
 class UndoHistory {
 public:
     bool InUndoScope() const { return commandDepth > 0 || notificationDepth > 0; }
     // The name of the last step that can be undone, or null.
     const std::string* LastStepName() const { return steps.empty() ? nullptr : &steps.back().name; }
+    // A new step: what was taken back can no longer be redone.
+    void Add(UndoStep step)
+    {
+        redo.clear();
+        steps.push_back(std::move(step));
+    }
 
     std::vector<UndoStep> steps;      // steps that can be undone, oldest first
     std::vector<std::string> undone;  // names of the steps the user took back, in order
+    std::vector<RedoStep> redo;       // steps that can be redone, the last taken back last
     Int32 commandDepth = 0;           // undoable commands running now
     Int32 notificationDepth = 0;      // notifications to the add-on running now
 };

@@ -133,7 +133,7 @@ bool ScriptedUser::ChangeElements(const std::string& action, API_NotifyElementID
                                    " element(s) changed");
     for (const Element& e : before)
         SendElementEvent(kind, e);
-    host.undo.steps.push_back({action, std::move(start)});
+    host.undo.Add({action, std::move(start)});
     host.recorder.events.push_back("undo step \"" + action + "\"");
     return true;
 }
@@ -171,7 +171,7 @@ bool ScriptedUser::DeleteElements(const std::string& action, const std::vector<A
         SendElementEvent(APINotifyElement_Delete, e);
     for (const Element& e : before)
         host.model.Remove(e.guid);
-    host.undo.steps.push_back({action, std::move(start)});
+    host.undo.Add({action, std::move(start)});
     host.recorder.events.push_back("undo step \"" + action + "\"");
     return true;
 }

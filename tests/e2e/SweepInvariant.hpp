@@ -63,6 +63,10 @@ struct SweepSetup {
     // Whether SweepChecked also cancels the command's progress windows at
     // each of their cancel checks in turn (CancelSweep).
     bool cancels = false;
+    // The fault-free run changes nothing and says nothing by design (the
+    // user answers No to the command's question, the element lies on a
+    // locked layer): every run must leave the model as it was.
+    bool declined = false;
 };
 
 // Messages of string list 130 that name a cause in the user's selection,
@@ -402,8 +406,12 @@ inline Counts SweepWithInvariant(const SweepSetup& setup, GSErrCode code)
     if (!Detail::Play(setup, 0, clean, "fault-free run"))
         return counts;
     EXPECT_EQ(GS::LiveMemoryHandleCount(), handles) << "the fault-free run leaked";
-    EXPECT_TRUE(clean.before != clean.after || !setup.doneTexts.empty())
-        << "the fault-free run changed nothing; the sweep would prove nothing";
+    if (setup.declined)
+        EXPECT_TRUE(clean.before == clean.after && clean.steps.empty())
+            << "the declined fault-free run changed the model\n" << FirstDifference(clean.before, clean.after);
+    else
+        EXPECT_TRUE(clean.before != clean.after || !setup.doneTexts.empty())
+            << "the fault-free run changed nothing; the sweep would prove nothing";
     EXPECT_EQ(clean.blaming, "") << "the fault-free run blames the user; the sweep's set-up is wrong";
 
     for (Int64 n = 1; n <= setup.limit; ++n) {
@@ -507,11 +515,42 @@ inline Counts SweepChecked(const char* what, const SweepSetup& setup)
     return all;
 }
 
-// A sweep of a command whose fault-free run has none of the causes of
-// BlamingMessages: no run may show one.
-inline Counts SweepChecked(const char* what, std::function<void(SimHost::Host&)> prepare,
-                           std::function<void(SimHost::Host&)> command, Int64 limit,
-                           std::vector<std::string> doneTexts = {})
+// The command, then the user's undo and redo. The undo takes back exactly
+// what the command did in its step, or, where the command made no step,
+// the step before it; the redo brings back the model the command left: a
+// failed command leaves the undo history as it was.
+inline std::function<void(SimHost::Host&)> ThenUndoAndRedo(std::function<void(SimHost::Host&)> command)
+{
+    return [command](SimHost::Host& host) {
+        std::string beforeEarlier;
+        if (host.UndoLastStep()) {
+            beforeEarlier = ModelText(host, nullptr);
+            host.RedoLastStep();
+        }
+        const std::string before = ModelText(host, nullptr);
+        const size_t steps = host.undo.steps.size();
+        command(host);
+        const std::string after = ModelText(host, nullptr);
+        const bool madeStep = host.undo.steps.size() > steps;
+        if (!host.UndoLastStep())
+            return;
+        const std::string undone = ModelText(host, nullptr);
+        const std::string& expected = madeStep ? before : beforeEarlier;
+        EXPECT_TRUE(undone == expected) << (madeStep ? "the undo does not take the command back"
+                                                     : "the undo does not take the step before the command back")
+                                        << "\n" << FirstDifference(expected, undone);
+        EXPECT_TRUE(host.RedoLastStep());
+        const std::string redone = ModelText(host, nullptr);
+        EXPECT_TRUE(redone == after) << "the redo does not bring back what the command left\n"
+                                     << FirstDifference(after, redone);
+    };
+}
+
+// The setup of a command whose fault-free run has none of the causes of
+// BlamingMessages (no run may show one), its cancels swept too.
+inline SweepSetup BlamelessSetup(std::function<void(SimHost::Host&)> prepare,
+                                 std::function<void(SimHost::Host&)> command, Int64 limit,
+                                 std::vector<std::string> doneTexts = {})
 {
     SweepSetup setup;
     setup.prepare = std::move(prepare);
@@ -520,7 +559,14 @@ inline Counts SweepChecked(const char* what, std::function<void(SimHost::Host&)>
     setup.doneTexts = std::move(doneTexts);
     setup.blaming = BlamingMessages();
     setup.cancels = true;
-    return SweepChecked(what, setup);
+    return setup;
+}
+
+inline Counts SweepChecked(const char* what, std::function<void(SimHost::Host&)> prepare,
+                           std::function<void(SimHost::Host&)> command, Int64 limit,
+                           std::vector<std::string> doneTexts = {})
+{
+    return SweepChecked(what, BlamelessSetup(std::move(prepare), std::move(command), limit, std::move(doneTexts)));
 }
 
 }  // namespace SweepInvariant

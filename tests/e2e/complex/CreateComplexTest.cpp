@@ -500,6 +500,34 @@ TEST(CreateComplexSweepTest, BeamWithItsListOnALockedLayer)
                  [](SimHost::Host& host) { ChooseAndCheck(host, Beam); }, 3000);
 }
 
+// Two of the bars on a locked layer, which the user keeps locked: the run
+// is called off, nothing changes, and no failed call is told as the user's
+// doing.
+TEST(CreateComplexSweepTest, BarsOnALockedLayerAnsweredNo)
+{
+    SweepInvariant::SweepSetup setup;
+    setup.prepare = [](SimHost::Host& host) {
+        StartWithPalette(host);
+        host.model.layers[3] = SimHost::Layer{"Locked", false, true};
+        std::vector<API_Guid> bars = PlaceBeamBars(host, 1);
+        for (double x : {4.1, 4.4}) {
+            SimHost::Element& e = host.PlaceObject("rf_rebar", {}, 3);
+            e.Object().pos = {x, 2.0};
+            bars.push_back(e.guid);
+        }
+        host.user.ChangeSelection(bars);
+        host.user.dialogAnswers.push_back(IdAnswer("B1", 1, true));
+        host.user.dialogAnswers.push_back({32510, {{DG::UserInput::DialogAction::Kind::Click, 2, {}, 0}}});
+        host.user.pointInputs.Give({{{9, 4, 0}}, false, {10, 5, 0}});
+        host.user.pointInputs.Give({{}, false, {14, 6, 0}});
+    };
+    setup.command = [](SimHost::Host& host) { ChooseAndCheck(host, Beam); };
+    setup.limit = 3000;
+    setup.blaming = SweepInvariant::BlamingMessages();
+    setup.declined = true;
+    SweepInvariant::SweepChecked("create, bars on a locked layer answered No", setup);
+}
+
 TEST(CreateComplexSweepTest, BeamWithoutList)
 {
     SweepChecked("create, beam without list", PrepareBeamWithoutList,

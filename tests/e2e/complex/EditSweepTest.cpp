@@ -4,7 +4,11 @@
 // beam chosen in the edit list), Edit Beam of a beam made by the create
 // command with its detail drawing, a fifth bar added and the beam chosen in
 // the edit list, and Edit Crowning, with the locked layer
-// locked again and every beam's "bShowSection" as it was.
+// locked again and every beam's "bShowSection" as it was. Then elements the
+// create command made with their drawings and edited again: a column and a
+// crowning chosen in the edit list (with and without a new list), a beam
+// of one bar fewer, a selected beam given another ID; and an edit whose
+// undo step is undone and redone after it.
 #include "tests/e2e/SweepInvariant.hpp"
 #include "tests/e2e/complex/BeamSetup.hpp"
 #include "platform/dg/DGUserInput.hpp"
@@ -152,5 +156,173 @@ TEST(EditSweepTest, BeamWithItsDrawingAndAFifthBarChosenInTheList)
     SweepChecked("edit via the list, B1 with its drawing and a fifth bar", PrepareB1WithAFifthBar, EditBeam, 3000);
 }
 TEST(EditSweepTest, Crowning) { SweepChecked("edit, crowning", PrepareCrowning, EditCrowning, 3000); }
+
+// ------------------------------------------- elements made by the create command
+
+constexpr USize ColumnEntry = 2;
+
+void EditColumn(SimHost::Host& host)
+{
+    NoteSections(host);
+    host.user.ChoosePaletteItem(ColumnEntry, EditItem);
+    CheckLeftAsItWas(host);
+}
+
+void Click(SimHost::Host& host, double x, double y) { host.user.pointInputs.Give({{}, false, {x, y, 0}}); }
+
+// The ID dialog of the create command: `id`, with or without a list.
+SimHost::DialogAnswer CreateAnswer(const char* id, bool withList)
+{
+    return {32511,
+            {{Action::Kind::SetText, 4, GS::UniString(id), 0}, {Action::Kind::SetValue, 7, {}, withList ? 1 : 0},
+             {Action::Kind::Click, 1, {}, 0}}};
+}
+
+// The first entry of the edit list chosen, with a new list or without.
+SimHost::DialogAnswer FirstListed(bool withList)
+{
+    return {32512, {{Action::Kind::Select, 4, {}, 1}, {Action::Kind::SetValue, 5, {}, withList ? 1 : 0},
+                    {Action::Kind::Click, 1, {}, 0}}};
+}
+
+SimHost::Element& Bar(SimHost::Host& host, double position, double x, double y)
+{
+    SimHost::Element& bar = host.PlaceObject("rf_rebar", {Number("iPosition", position), Number("bOnlyOneBar", 1)});
+    bar.Object().pos = {x, y};
+    return bar;
+}
+
+API_Guid Stirrup(SimHost::Host& host, double position)
+{
+    return host.PlaceObject("rf_stirrup", {Number("iPosition", position), Number("bOnlyOneBar", 0),
+                                           TestParams::Numbers("ironType", 1, 4, {0, 1, 4, 0}),
+                                           TestParams::Numbers("ironData", 1, 4, {0.3, 0.4, 0.3, 0.4})})
+        .guid;
+}
+
+// Column C1 made with its list and drawing from four vertical bars and a
+// stirrup; a fifth bar beside them, the bars selected without the column.
+std::vector<API_Guid> MadeColumn(SimHost::Host& host)
+{
+    OpenPalette(host);
+    std::vector<API_Guid> bars;
+    for (int i = 0; i < 4; ++i)
+        bars.push_back(Bar(host, 2, 0.3 * (i % 2), 0.3 * (i / 2)).guid);
+    bars.push_back(Stirrup(host, 1));
+    host.user.ChangeSelection(bars);
+    host.user.dialogAnswers.push_back(CreateAnswer("C1", true));
+    Click(host, 4, 4);
+    Click(host, 8, 4);
+    host.user.ChoosePaletteItem(ColumnEntry, CreateItem);
+    bars.push_back(Bar(host, 2, 0.15, 0.15).guid);
+    host.user.ChangeSelection(bars);
+    return bars;
+}
+
+// Crowning K1 made with its drawing from two bars and a stirrup; a third
+// bar beside them, the bars selected without the crowning.
+void MadeCrowning(SimHost::Host& host)
+{
+    OpenPalette(host);
+    std::vector<API_Guid> bars = {Bar(host, 2, 0, 0).guid, Bar(host, 2, 0.3, 0).guid, Stirrup(host, 1)};
+    host.user.ChangeSelection(bars);
+    host.user.dialogAnswers.push_back(CreateAnswer("K1", false));
+    Click(host, 1, 2);
+    host.user.ChoosePaletteItem(CrowningEntry, CreateItem);
+    bars.push_back(Bar(host, 2, 0.6, 0).guid);
+    host.user.ChangeSelection(bars);
+}
+
+// Beam B1 made with its drawing from five bars and a stirrup.
+std::vector<API_Guid> MadeBeamOfFiveBars(SimHost::Host& host)
+{
+    OpenPalette(host);
+    std::vector<API_Guid> bars = BeamBars(host);
+    bars.push_back(Bar(host, 1, 4, 0).guid);
+    host.user.ChangeSelection(bars);
+    host.user.dialogAnswers.push_back(CreateAnswer("B1", false));
+    Click(host, 10, 5);
+    host.user.ChoosePaletteItem(BeamEntry, CreateItem);
+    return bars;
+}
+
+// The beam on the plan, the one the create command made.
+API_Guid PlacedBeam(SimHost::Host& host)
+{
+    const Int32 beam = host.libraries.IndexOfPart("rf_beam");
+    for (const SimHost::Element& e : host.model.Elements())
+        if (e.database == APINULLGuid && e.As<SimHost::ObjectPart>() != nullptr && e.Object().libInd == beam)
+            return e.guid;
+    return APINULLGuid;
+}
+
+TEST(EditSweepTest, ElementsMadeByTheCreateCommand)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SimHost::Host&)> prepare;
+        std::function<void(SimHost::Host&)> command;
+        // The fault-free run leaves the model as it was, by design.
+        bool changesNothing = false;
+    };
+    const Case cases[] = {
+        {"edit via the list, column C1 with its drawing and a fifth bar, a new list",
+         [](SimHost::Host& host) {
+             MadeColumn(host);
+             host.user.dialogAnswers.push_back(FirstListed(true));
+             Click(host, 12, 4);
+         },
+         EditColumn},
+        {"edit via the list, column C1 with its drawing and a fifth bar, no list",
+         [](SimHost::Host& host) {
+             MadeColumn(host);
+             host.user.dialogAnswers.push_back(FirstListed(false));
+         },
+         EditColumn},
+        {"edit via the list, crowning K1 with its drawing and a third bar",
+         [](SimHost::Host& host) {
+             MadeCrowning(host);
+             host.user.dialogAnswers.push_back(FirstListed(false));
+         },
+         EditCrowning},
+        {"edit via the list, beam B1 with its drawing and a bar fewer",
+         [](SimHost::Host& host) {
+             std::vector<API_Guid> bars = MadeBeamOfFiveBars(host);
+             bars.erase(bars.begin() + 1);
+             host.user.ChangeSelection(bars);
+             host.user.dialogAnswers.push_back(FirstListed(false));
+         },
+         EditBeam},
+        {"edit, beam B1 with its drawing selected and renamed B3",
+         [](SimHost::Host& host) {
+             std::vector<API_Guid> selection = MadeBeamOfFiveBars(host);
+             selection.push_back(PlacedBeam(host));
+             host.user.ChangeSelection(selection);
+             AnswerId(host, "B3");
+         },
+         EditBeam},
+        {"edit via the list, B1 with its drawing and a fifth bar, undone and redone", PrepareB1WithAFifthBar,
+         SweepInvariant::ThenUndoAndRedo(EditBeam)},
+        // The beam on a locked layer is left alone, without a word.
+        {"edit, selected beam on a locked layer",
+         [](SimHost::Host& host) {
+             OpenPalette(host);
+             host.model.layers[3] = SimHost::Layer{"locked", false, true};
+             std::vector<API_Guid> selection = BeamBars(host);
+             selection.push_back(
+                 host.PlaceObject("rf_beam", {Text("strIronID", u"B1"), Number("bShowSection", 0.05)}, 3).guid);
+             host.user.ChangeSelection(selection);
+             host.user.dialogAnswers.push_back({32510, {{Action::Kind::Click, 1, {}, 0}}});
+             AnswerId(host, "B2");
+         },
+         EditBeam, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SweepInvariant::SweepSetup setup = SweepInvariant::BlamelessSetup(c.prepare, c.command, 3000);
+        setup.declined = c.changesNothing;
+        SweepChecked(c.what, setup);
+    }
+}
 
 }  // namespace EditSweepTests

@@ -4,7 +4,8 @@
 // was told. Placing two layers on a wall, a slab and a roof, and a roof of
 // two planes beside a plane roof; keeping in step after the user moves a
 // wall, reshapes a slab, raises a plane roof and a roof of planes, and
-// deletes a wall. Each sweep prints its counts.
+// deletes a wall, and moves a wall with windows and a curved wall. Each sweep
+// prints its counts.
 #include "tests/e2e/SweepInvariant.hpp"
 #include "simhost/model/ElementEdit.hpp"
 #include "tests/e2e/palette/PaletteFixture.hpp"
@@ -171,7 +172,7 @@ TEST(PlacingSweepTest, OnlyTheHostsNotEditableReadIsToldAsNotEditable)
 // The elements of the keeping-in-step sweeps, each reinforced with two
 // layers through the palette before the failure is armed.
 struct Reinforced {
-    API_Guid wall, slab, roof, planes, deleted;
+    API_Guid wall, slab, roof, planes, deleted, withOpenings, curved;
 };
 
 Reinforced PlaceEverything(SimHost::Host& host)
@@ -202,6 +203,16 @@ bool Edit(SimHost::Host& host, const API_Guid& element, const SimHost::ElementEd
     return host.user.ChangeElements(
         edit.ActionName(), kind, {element},
         [&](SimHost::Element& e, std::string& reason) { return SimHost::ApplyEdit(edit, host.model, e, reason); }, why);
+}
+
+// The user moves `wall` by `by` and raises its bottom by `raise`.
+void MoveWall(SimHost::Host& host, const API_Guid& wall, API_Coord by, double raise)
+{
+    SimHost::ElementEdit edit;
+    edit.move = by;
+    if (raise != 0)
+        edit.bottomOffset = raise;
+    Edit(host, wall, edit, APINotifyElement_Edit);
 }
 
 // What the per-object check of the keeping-in-step sweeps counted.
@@ -342,20 +353,55 @@ void CheckEachObject(const SimHost::Host& host, const std::string& before, const
     }
 }
 
+struct ChangeCase {
+    const char* what;
+    std::function<void(SimHost::Host&, const Reinforced&)> change;
+};
+
+// The change played without a fault, and then swept: the user's change
+// stands, each object follows it or is left as it was.
+void SweepChange(const std::function<Reinforced(SimHost::Host&)>& place, const ChangeCase& c)
+{
+    SCOPED_TRACE(c.what);
+    std::string cleanAfter;
+    {
+        // Without a fault the objects follow without a word.
+        SimHost::Host host;
+        std::string error;
+        ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
+        const Reinforced placed = place(host);
+        const size_t steps = host.undo.steps.size();
+        c.change(host, placed);
+        EXPECT_TRUE(host.recorder.alerts.empty());
+        EXPECT_EQ(host.undo.steps.size(), steps + 1) << "the user's change and the add-on's are one step";
+        cleanAfter = SweepInvariant::ModelText(host, nullptr);
+        host.session.UnloadAddOn(true);
+    }
+    Reinforced r;
+    ObjectCounts objects;
+    SweepInvariant::SweepSetup setup;
+    setup.prepare = [&](SimHost::Host& host) { r = place(host); };
+    setup.command = [&](SimHost::Host& host) {
+        const std::string before = SweepInvariant::ModelText(host, nullptr);
+        const size_t alerts = host.recorder.alerts.size();
+        const size_t steps = host.undo.steps.size();
+        c.change(host, r);
+        CheckEachObject(host, before, cleanAfter, alerts, steps, objects);
+    };
+    setup.eachElement = true;
+    // A wall with windows is worked out in some 2700 host calls.
+    setup.limit = 3000;
+    SweepInvariant::SweepChecked((std::string("keeping in step, ") + c.what).c_str(), setup);
+    EXPECT_EQ(objects.broken, 0);
+    std::printf("[sweep] keeping in step per object, %s: %s\n", c.what, objects.Text().c_str());
+    std::fflush(stdout);
+}
+
 TEST(KeepingInStepSweepTest, EachChangeOfAReinforcedElement)
 {
-    struct Case {
-        const char* what;
-        std::function<void(SimHost::Host&, const Reinforced&)> change;
-    };
-    const Case cases[] = {
+    const ChangeCase cases[] = {
         {"a wall moved and raised",
-         [](SimHost::Host& host, const Reinforced& r) {
-             SimHost::ElementEdit edit;
-             edit.move = API_Coord{1, 1};
-             edit.bottomOffset = 0.3;
-             Edit(host, r.wall, edit, APINotifyElement_Edit);
-         }},
+         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.wall, {1, 1}, 0.3); }},
         {"a slab reshaped and raised",
          [](SimHost::Host& host, const Reinforced& r) {
              SimHost::ElementEdit edit;
@@ -381,40 +427,50 @@ TEST(KeepingInStepSweepTest, EachChangeOfAReinforcedElement)
              host.user.DeleteElements("Delete", {r.deleted}, why);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string cleanAfter;
-        {
-            // Without a fault the objects follow without a word.
-            SimHost::Host host;
-            std::string error;
-            ASSERT_TRUE(host.session.LoadAddOn(ADDON_PATH, error)) << error;
-            const Reinforced placed = PlaceEverything(host);
-            const size_t steps = host.undo.steps.size();
-            c.change(host, placed);
-            EXPECT_TRUE(host.recorder.alerts.empty());
-            EXPECT_EQ(host.undo.steps.size(), steps + 1) << "the user's change and the add-on's are one step";
-            cleanAfter = SweepInvariant::ModelText(host, nullptr);
-            host.session.UnloadAddOn(true);
-        }
-        Reinforced r;
-        ObjectCounts objects;
-        SweepInvariant::SweepSetup setup;
-        setup.prepare = [&](SimHost::Host& host) { r = PlaceEverything(host); };
-        setup.command = [&](SimHost::Host& host) {
-            const std::string before = SweepInvariant::ModelText(host, nullptr);
-            const size_t alerts = host.recorder.alerts.size();
-            const size_t steps = host.undo.steps.size();
-            c.change(host, r);
-            CheckEachObject(host, before, cleanAfter, alerts, steps, objects);
-        };
-        // The user's change stands; each object follows it or is left as it was.
-        setup.eachElement = true;
-        SweepInvariant::SweepChecked((std::string("keeping in step, ") + c.what).c_str(), setup);
-        EXPECT_EQ(objects.broken, 0);
-        std::printf("[sweep] keeping in step per object, %s: %s\n", c.what, objects.Text().c_str());
-        std::fflush(stdout);
-    }
+    for (const ChangeCase& c : cases)
+        SweepChange(PlaceEverything, c);
+}
+
+// A straight wall with two windows and a curved wall, each reinforced with
+// a layer on either face.
+Reinforced PlaceWallsWithOpeningsAndACurve(SimHost::Host& host)
+{
+    Start(host);
+    Reinforced r;
+    r.withOpenings = AddWall(host, {0, 0}, {6, 0});
+    SimHost::WallPart& straight = *host.model.Find(r.withOpenings)->As<SimHost::WallPart>();
+    straight.record.height = 3;
+    straight.openings.push_back({1.0, 1.0, 0.6, 1.0});
+    straight.openings.push_back({3.5, 0.9, 0.9, 1.2});
+    SimHost::Element& e = host.model.Add(API_WallID);
+    SimHost::WallPart& curved = *e.As<SimHost::WallPart>();
+    // Counter-clockwise: the inner face, the reference line, 0.25 below the
+    // chord at its middle, the outer face 0.3 further out.
+    curved.record.begC = {0, 40};
+    curved.record.endC = {4, 40};
+    curved.record.angle = 0.5;
+    curved.record.thickness = 0.3;
+    curved.record.height = 3;
+    curved.record.offsetFromOutside = 0;
+    r.curved = e.guid;
+    host.user.ChangeSelection({r.withOpenings, r.curved});
+    AnswerLayers(host, 2, 2, {{3, 0.1}, {2, 39.85}, {3, -0.1}, {2, 39.35}});
+    host.user.ClickPaletteEntry(Wall);
+    EXPECT_TRUE(host.recorder.alerts.empty());
+    EXPECT_EQ(host.model.links.LinkedTo(r.curved) == nullptr ? 0u : host.model.links.LinkedTo(r.curved)->size(), 2u);
+    return r;
+}
+
+TEST(KeepingInStepSweepTest, WallWithOpeningsAndACurvedWall)
+{
+    const ChangeCase cases[] = {
+        {"a wall with openings moved and raised",
+         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.withOpenings, {1, 1}, 0.3); }},
+        {"a curved wall moved",
+         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.curved, {1, -2}, 0); }},
+    };
+    for (const ChangeCase& c : cases)
+        SweepChange(PlaceWallsWithOpeningsAndACurve, c);
 }
 
 // When the host cannot list the changed or deleted element's objects, the

@@ -471,6 +471,11 @@ TEST(CuttingListSweepTest, KnownList)
 {
     SweepChecked("Cutting List, known list", PrepareKnownList, ClickCuttingList, 2000, FinishedTexts);
 }
+TEST(CuttingListSweepTest, KnownListUndoneAndRedone)
+{
+    SweepChecked("Cutting List, known list, undone and redone", PrepareKnownList,
+                 SweepInvariant::ThenUndoAndRedo(ClickCuttingList), 2000, FinishedTexts);
+}
 TEST(CuttingListSweepTest, LockedLayerAnsweredYes)
 {
     SweepChecked("Cutting List, locked layer answered Yes", PrepareLockedLayer, ClickCuttingList, 2000, FinishedTexts);
@@ -478,6 +483,79 @@ TEST(CuttingListSweepTest, LockedLayerAnsweredYes)
 TEST(CuttingListSweepTest, ListPlacedByTheRun)
 {
     SweepChecked("Cutting List, list placed by the run", PreparePlacedByTheRun, ClickCuttingList, 2000, FinishedTexts);
+}
+
+// A run over less than every bar or outside the plan's one story: a
+// selection of two bars and the list, bars on two stories, bars on a
+// hidden layer, and a detail drawing's window with its own bars and list;
+// and a run the user calls off by keeping a layer locked.
+TEST(CuttingListSweepTest, SelectionStoriesHiddenLayersAndADetailWindow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SimHost::Host&)> prepare;
+        // The fault-free run leaves the model as it was, by design.
+        bool changesNothing = false;
+    };
+    const Case cases[] = {
+        {"Cutting List, two bars and the list selected",
+         [](SimHost::Host& host) {
+             StartWithPalette(host);
+             const API_Guid a = host.PlaceObject("rf_rebar", SweepBar(1)).guid;
+             host.PlaceObject("rf_rebar", SweepBar(2));
+             const API_Guid b = host.PlaceObject("rf_rebar", SweepBar(3)).guid;
+             const API_Guid list = host.PlaceObject("rf_list", {}).guid;
+             host.user.ChangeSelection({a, b, list});
+         }},
+        {"Cutting List, bars on two stories",
+         [](SimHost::Host& host) {
+             StartWithPalette(host);
+             host.model.ReachStory(1);
+             host.PlaceObject("rf_rebar", SweepBar(1));
+             host.PlaceObject("rf_rebar", SweepBar(3)).story = 1;
+             host.PlaceObject("rf_rebar", SweepBar(1)).story = 1;
+             host.PlaceObject("rf_list", {});
+             host.user.ChangeSelection({});
+         }},
+        {"Cutting List, bars on a hidden layer",
+         [](SimHost::Host& host) {
+             StartWithPalette(host);
+             host.model.layers[3] = SimHost::Layer{"hidden", true, false};
+             host.PlaceObject("rf_rebar", SweepBar(1));
+             host.PlaceObject("rf_rebar", SweepBar(3), 3);
+             host.PlaceObject("rf_list", {});
+             host.user.ChangeSelection({});
+         }},
+        {"Cutting List, in a detail drawing's window",
+         [](SimHost::Host& host) {
+             StartWithPalette(host);
+             host.PlaceObject("rf_rebar", SweepBar(2));
+             SimHost::DetailDrawing detail;
+             detail.id = host.model.NewGuid();
+             detail.number = 1;
+             detail.name = u"Details";
+             detail.ref = u"D1";
+             host.model.databases.details.push_back(detail);
+             host.model.currentDatabase = detail.id;
+             host.model.databaseType = APIWind_DetailID;
+             for (double length : {1.0, 3.0, 1.0})
+                 host.PlaceObject("rf_rebar", SweepBar(length)).database = detail.id;
+             host.PlaceObject("rf_list", {}).database = detail.id;
+             host.user.ChangeSelection({});
+         }},
+        {"Cutting List, locked layer answered No",
+         [](SimHost::Host& host) {
+             PrepareLockedLayer(host);
+             host.user.dialogButtons.back() = 2;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SweepInvariant::SweepSetup setup = SweepInvariant::BlamelessSetup(c.prepare, ClickCuttingList, 2000, FinishedTexts);
+        setup.declined = c.changesNothing;
+        SweepChecked(c.what, setup);
+    }
 }
 
 // Export changes no model; the file it writes is held to the same rule:
