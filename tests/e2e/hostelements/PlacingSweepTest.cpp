@@ -356,6 +356,8 @@ void CheckEachObject(const SimHost::Host& host, const std::string& before, const
 struct ChangeCase {
     const char* what;
     std::function<void(SimHost::Host&, const Reinforced&)> change;
+    // The codes the failing calls answer with; empty: the sweep's own two.
+    std::vector<GSErrCode> codes = {};
 };
 
 // The change played without a fault, and then swept: the user's change
@@ -389,6 +391,8 @@ void SweepChange(const std::function<Reinforced(SimHost::Host&)>& place, const C
         CheckEachObject(host, before, cleanAfter, alerts, steps, objects);
     };
     setup.eachElement = true;
+    if (!c.codes.empty())
+        setup.codes = c.codes;
     // A wall with windows is worked out in some 2700 host calls.
     setup.limit = 3000;
     SweepInvariant::SweepChecked((std::string("keeping in step, ") + c.what).c_str(), setup);
@@ -433,7 +437,10 @@ TEST(KeepingInStepSweepTest, EachChangeOfAReinforcedElement)
 
 // A straight wall with two windows and a curved wall, each reinforced with
 // a layer on either face.
-Reinforced PlaceWallsWithOpeningsAndACurve(SimHost::Host& host)
+// A straight wall with two openings, or a curved wall, each reinforced
+// on both sides; each sweep places only the wall it changes, since every
+// run places it afresh.
+Reinforced PlaceWallWithOpenings(SimHost::Host& host)
 {
     Start(host);
     Reinforced r;
@@ -442,6 +449,18 @@ Reinforced PlaceWallsWithOpeningsAndACurve(SimHost::Host& host)
     straight.record.height = 3;
     straight.openings.push_back({1.0, 1.0, 0.6, 1.0});
     straight.openings.push_back({3.5, 0.9, 0.9, 1.2});
+    host.user.ChangeSelection({r.withOpenings});
+    AnswerLayers(host, 2, 2, {{3, 0.1}, {3, -0.1}});
+    host.user.ClickPaletteEntry(Wall);
+    EXPECT_TRUE(host.recorder.alerts.empty());
+    EXPECT_EQ(host.model.links.LinkedTo(r.withOpenings) == nullptr ? 0u : host.model.links.LinkedTo(r.withOpenings)->size(), 2u);
+    return r;
+}
+
+Reinforced PlaceCurvedWall(SimHost::Host& host)
+{
+    Start(host);
+    Reinforced r;
     SimHost::Element& e = host.model.Add(API_WallID);
     SimHost::WallPart& curved = *e.As<SimHost::WallPart>();
     // Counter-clockwise: the inner face, the reference line, 0.25 below the
@@ -453,24 +472,30 @@ Reinforced PlaceWallsWithOpeningsAndACurve(SimHost::Host& host)
     curved.record.height = 3;
     curved.record.offsetFromOutside = 0;
     r.curved = e.guid;
-    host.user.ChangeSelection({r.withOpenings, r.curved});
-    AnswerLayers(host, 2, 2, {{3, 0.1}, {2, 39.85}, {3, -0.1}, {2, 39.35}});
+    host.user.ChangeSelection({r.curved});
+    AnswerLayers(host, 2, 2, {{2, 39.85}, {2, 39.35}});
     host.user.ClickPaletteEntry(Wall);
     EXPECT_TRUE(host.recorder.alerts.empty());
     EXPECT_EQ(host.model.links.LinkedTo(r.curved) == nullptr ? 0u : host.model.links.LinkedTo(r.curved)->size(), 2u);
     return r;
 }
 
-TEST(KeepingInStepSweepTest, WallWithOpeningsAndACurvedWall)
+// Worked out in some 2700 host calls, each run placing the wall afresh:
+// swept with the host's refusal only, the longest sweep of the suite even
+// so. Keeping in step tells no failing code from another; the plain wall's
+// sweep plays both.
+TEST(KeepingInStepSweepTest, WallWithOpenings)
 {
-    const ChangeCase cases[] = {
-        {"a wall with openings moved and raised",
-         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.withOpenings, {1, 1}, 0.3); }},
-        {"a curved wall moved",
-         [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.curved, {1, -2}, 0); }},
-    };
-    for (const ChangeCase& c : cases)
-        SweepChange(PlaceWallsWithOpeningsAndACurve, c);
+    SweepChange(PlaceWallWithOpenings,
+                {"a wall with openings moved and raised",
+                 [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.withOpenings, {1, 1}, 0.3); },
+                 {APIERR_REFUSEDCMD}});
+}
+
+TEST(KeepingInStepSweepTest, CurvedWall)
+{
+    SweepChange(PlaceCurvedWall, {"a curved wall moved",
+                                  [](SimHost::Host& host, const Reinforced& r) { MoveWall(host, r.curved, {1, -2}, 0); }});
 }
 
 // When the host cannot list the changed or deleted element's objects, the
