@@ -9,8 +9,8 @@
 // end in digits after the same prefix (letter case included) go by the value
 // of those digits, of any length; all others by their letters, whichever
 // way the ID is kept as 8-bit text: ASCII letters without case, a letter
-// with a mark right after its base letter (C, Č, D; O, Ø, P). Not a consistent order over every set of IDs:
-// "a9" < "a10" < "a1b" < "a9".
+// with a mark right after its base letter (C, Č, D; O, Ø, P). Not a
+// consistent order over every set of IDs: "a9" < "a10" < "a1b" < "a9".
 int CompareIds(const std::string& a, const std::string& b);
 
 // The order in which a bubble sort by CompareIds (neighbours exchanged when

@@ -35,9 +35,9 @@ template <typename Read> std::optional<double> WhenGiven(const JsonObject& step,
 std::optional<double> ReadBounded(const JsonObject& step, const std::string& key, double low, double high,
                                   const std::string& what)
 {
-    return WhenGiven(step, key, [&](const JsonObject& s, const std::string& k, double fallback) {
-        return ReadNumberIn(s, k, fallback, low, high, what);
-    });
+    if (!step.Has(key))
+        return std::nullopt;
+    return ReadNumberIn(step, key, 0.0, low, high, what);
 }
 
 std::optional<Int32> ReadInteger(const JsonObject& step, const std::string& key, Int32 low, Int32 high)

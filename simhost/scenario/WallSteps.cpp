@@ -33,7 +33,6 @@ std::string Number(double v)
     return out.str();
 }
 
-
 WallOpening ReadOpening(const JsonObject& o)
 {
     o.Only({"along", "sill", "width", "height"});
@@ -130,9 +129,6 @@ StepAction ParseLocationOffset(const JsonObject& step)
     return [=](Host& host, RunContext&) { host.model.locationOffset = offset; };
 }
 
-// Two walls joined at a corner: the outline the host gives for each
-// then reaches across the corner (five corners, six for a wall joined
-// at both ends).
 // Why two walls do not meet at a corner the host could join them at (empty
 // when they do): both straight, not parallel, not joined yet, and an end of
 // each near an end of the other, within their thicknesses together.
@@ -155,6 +151,9 @@ std::string WhyNoCorner(const WallPart& wall, const API_Guid& otherGuid, const A
     return "";
 }
 
+// Two walls joined at a corner: the outline the host gives for each
+// then reaches across the corner (five corners, six for a wall joined
+// at both ends).
 StepAction ParseJoinWalls(const JsonObject& step)
 {
     step.Only({"do", "walls"});
