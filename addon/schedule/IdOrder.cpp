@@ -1,8 +1,6 @@
 #include "addon/schedule/IdOrder.hpp"
 #include "addon/services/HostText.hpp"
-#include "platform/gs/CH.hpp"
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -39,10 +37,12 @@ int CompareNumbers(const char* a, size_t aLen, const char* b, size_t bLen)
     return 0;
 }
 
-bool IsAscii(const std::string& s, size_t length)
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+bool IsAscii(const std::string& s)
 {
-    for (size_t i = 0; i < length; ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     return true;
 }
@@ -73,13 +73,16 @@ unsigned LowerLatin(unsigned code)
     return code;
 }
 
-// Appends the order text of one UTF-8 text: ASCII letters in lower case; a
-// letter with a mark as its base letter, then 0x7F and the small letter,
-// so that it sorts after every text of its base letter and before the next
-// letter (Č after C, before D) and letters of one base apart; anything else
-// as its UTF-8 bytes, after every letter.
-void AppendOrderText(const std::string& utf8, std::string& out)
+// The order text of a UTF-8 text: ASCII letters in lower case; a letter
+// with a mark as its base letter, then 0x7F and the small letter, so that
+// it sorts after every text of its base letter and before the next letter
+// (Č after C, before D) and letters of one base apart; anything else as its
+// UTF-8 bytes, after every letter. Digits stay digits, so a trailing run of
+// digits in the ID is one in its order text too.
+std::string OrderText(const std::string& utf8)
 {
+    std::string out;
+    out.reserve(utf8.size() + 4);
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
@@ -87,115 +90,75 @@ void AppendOrderText(const std::string& utf8, std::string& out)
             ++i;
             continue;
         }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        const std::string letter = utf8.substr(i, length);
-        i += length;
-        const unsigned code =
-            letter.size() == 2 ? ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(letter[1]) & 0x3Fu) : 0;
+        const size_t length = std::min(utf8.size() - i, static_cast<size_t>(c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2));
+        const unsigned code = length == 2 && c >= 0xC0
+                                  ? ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu)
+                                  : 0;
         if (code < 0xC0 || code >= 0x180 || BaseLetters[code - 0xC0] == ' ') {
-            out += letter;
+            out.append(utf8, i, length);
+            i += length;
             continue;
         }
+        i += length;
         out += BaseLetters[code - 0xC0];
         out += '\x7F';
         const unsigned lower = LowerLatin(code);
         out += static_cast<char>(0xC0 | (lower >> 6));
         out += static_cast<char>(0x80 | (lower & 0x3F));
     }
-}
-
-// The first `length` bytes of an ID as the text its order goes by. An ID is
-// kept in the host's code page, or as UTF-8 behind a mark when the code
-// page lacks one of its letters; either way the order follows the letters
-// themselves, so that the mark sorts nowhere, and the two hosts, whose code
-// pages differ, sort alike. An ASCII ID is its own text in lower case.
-std::string OrderText(const std::string& s, size_t length)
-{
-    std::string out;
-    if (IsAscii(s, length)) {
-        out.assign(s, 0, length);
-        for (char& c : out)
-            c = LowerAscii(c);
-        return out;
-    }
-    AppendOrderText(HostText::FromText(s.substr(0, length), std::string::npos).ToUtf8(), out);
     return out;
 }
 
-// The consistent case. Every ID is either a member of a family (the IDs
-// that end in digits after one exact prefix), ordered inside it by value,
-// or a plain text. Between IDs of different families and plain texts,
-// CompareIds compares bytes without case; the first difference falls
-// either inside the lower-case prefix of a family, or where a family's
-// digits begin. When no other ID continues a family's lower-case prefix
-// with a digit, that difference never depends on a family member's digits:
-// a family then compares with every other ID as a whole, like the text of
-// its lower-case prefix followed by one digit. CompareIds is then the
-// lexicographic order of these sort keys, refined by value inside a
-// family: a strict weak order, on which a bubble sort and a stable sort
-// give the same order.
-struct SortKey {
-    std::string text;  // lower-case text; for a family member its prefix and "0"
-    const char* digits = nullptr;  // family members: the trailing digits
-    size_t digitCount = 0;
+// What an ID is sorted by, worked out once per ID. An ID that ends in
+// digits is a member of the family of its prefix's order text and sorts as
+// that text followed by "0", then by the value of its digits; any other ID
+// by its order text. Equal keys of different IDs (A1 and a1, A01 and A1)
+// fall back on the ID as written, byte by byte in UTF-8 (A1 before a1, A01
+// before A1), and last on the stored bytes, so that no two different IDs
+// ever tie and one set of IDs always sorts into one list.
+struct IdKey {
+    std::string text;
+    size_t digitsAt = 0;  // where the trailing digits begin in `utf8`
+    bool family = false;
+    std::string utf8;  // the letters as written
+    const std::string* stored = nullptr;
 };
 
-bool BuildSortKeys(const std::vector<const std::string*>& ids, std::vector<SortKey>& keys)
+// An ID is kept in the host's code page, or as UTF-8 behind a mark when the
+// code page lacks one of its letters; either way the order follows the
+// letters themselves, so that the mark sorts nowhere, and the two hosts,
+// whose code pages differ, sort alike.
+IdKey MakeKey(const std::string& id)
 {
-    std::vector<std::string> lowered;
-    lowered.reserve(ids.size());
-    std::unordered_map<std::string, size_t> familySizes;  // exact prefix: members
-    keys.resize(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const std::string& id = *ids[i];
-        lowered.push_back(OrderText(id, id.size()));
-        if (id.empty() || !IsDigit(id.back())) {
-            keys[i].text = lowered.back();
-            continue;
-        }
-        const size_t p = DigitsBegin(id);
-        ++familySizes[id.substr(0, p)];
-        keys[i].text = OrderText(id, p) + "0";
-        keys[i].digits = id.data() + p;
-        keys[i].digitCount = id.size() - p;
-    }
-    std::sort(lowered.begin(), lowered.end());
-    for (const auto& family : familySizes) {
-        const std::string prefix = OrderText(family.first, family.first.size());
-        // IDs whose lower-case text is the prefix followed by a digit.
-        const auto from = std::lower_bound(lowered.begin(), lowered.end(), prefix + "0");
-        const auto to = std::lower_bound(from, lowered.end(), prefix + ":");  // ':' follows '9'
-        if (static_cast<size_t>(to - from) != family.second)
-            return false;
-    }
-    return true;
+    IdKey key;
+    key.stored = &id;
+    key.utf8 = IsAscii(id) ? id : HostText::FromText(id, std::string::npos).ToUtf8();
+    key.digitsAt = DigitsBegin(key.utf8);
+    key.family = key.digitsAt < key.utf8.size();
+    key.text = OrderText(key.utf8.substr(0, key.digitsAt));
+    if (key.family)
+        key.text += '0';
+    return key;
 }
 
-bool KeyLess(const SortKey& a, const SortKey& b)
+int CompareKeys(const IdKey& a, const IdKey& b)
 {
-    const int c = a.text.compare(b.text);
-    if (c != 0)
-        return c < 0;
-    if (a.digits == nullptr || b.digits == nullptr)
-        return false;
-    return CompareNumbers(a.digits, a.digitCount, b.digits, b.digitCount) < 0;
+    if (const int c = a.text.compare(b.text))
+        return Sign(c);
+    if (a.family && b.family) {
+        const int c = CompareNumbers(a.utf8.data() + a.digitsAt, a.utf8.size() - a.digitsAt, b.utf8.data() + b.digitsAt,
+                                     b.utf8.size() - b.digitsAt);
+        if (c != 0)
+            return c;
+    }
+    if (const int c = a.utf8.compare(b.utf8))
+        return Sign(c);
+    return Sign(a.stored->compare(*b.stored));
 }
 
 }  // namespace
 
-int CompareIds(const std::string& a, const std::string& b)
-{
-    if (!a.empty() && !b.empty() && IsDigit(a.back()) && IsDigit(b.back())) {
-        const size_t pa = DigitsBegin(a);
-        const size_t pb = DigitsBegin(b);
-        if (pa == pb && a.compare(0, pa, b, 0, pb) == 0)
-            return CompareNumbers(a.data() + pa, a.size() - pa, b.data() + pb, b.size() - pb);
-    }
-    if (IsAscii(a, a.size()) && IsAscii(b, b.size()))
-        return CHCompareASCII(a.c_str(), b.c_str());
-    const int c = OrderText(a, a.size()).compare(OrderText(b, b.size()));
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
+int CompareIds(const std::string& a, const std::string& b) { return CompareKeys(MakeKey(a), MakeKey(b)); }
 
 bool BubbleOrderByIds(const std::vector<const std::string*>& ids, std::vector<Int32>& order,
                       const std::function<bool(Int32)>& beforePass)
@@ -204,39 +167,19 @@ bool BubbleOrderByIds(const std::vector<const std::string*>& ids, std::vector<In
     order.resize(ids.size());
     for (Int32 i = 0; i < count; ++i)
         order[static_cast<size_t>(i)] = i;
-
-    // A list already in order is left as it is: the sort's first pass
-    // exchanges nothing, and so it stops. A first run over fresh bars
-    // numbers its groups in list order.
-    bool inOrder = true;
-    for (Int32 i = 1; i < count && inOrder; ++i)
-        inOrder = CompareIds(*ids[static_cast<size_t>(i - 1)], *ids[static_cast<size_t>(i)]) <= 0;
-    if (inOrder)
-        return count == 0 || beforePass(1);
-
-    std::vector<SortKey> keys;
-    if (BuildSortKeys(ids, keys)) {
-        if (count > 0 && !beforePass(1))
-            return false;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](Int32 a, Int32 b) { return KeyLess(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]); });
+    if (count == 0)
         return true;
-    }
-
-    for (Int32 pass = 1; pass <= count; ++pass) {
-        if (!beforePass(pass))
-            return false;
-        bool exchanged = false;
-        for (Int32 i = 1; i < count - pass + 1; ++i) {
-            Int32& earlier = order[static_cast<size_t>(i - 1)];
-            Int32& later = order[static_cast<size_t>(i)];
-            if (CompareIds(*ids[static_cast<size_t>(earlier)], *ids[static_cast<size_t>(later)]) > 0) {
-                std::swap(earlier, later);
-                exchanged = true;
-            }
-        }
-        if (!exchanged)
-            break;  // a pass without exchanges leaves every later pass without any
-    }
+    // The bubble sort's first pass: the whole sort is done in it.
+    if (!beforePass(1))
+        return false;
+    std::vector<IdKey> keys;
+    keys.reserve(ids.size());
+    for (const std::string* id : ids)
+        keys.push_back(MakeKey(*id));
+    // CompareIds is an order, so a stable sort leaves what the bubble sort's
+    // exchanges of neighbours would: equal IDs keep their places.
+    std::stable_sort(order.begin(), order.end(), [&](Int32 a, Int32 b) {
+        return CompareKeys(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
+    });
     return true;
 }

@@ -310,6 +310,40 @@ TEST_F(CuttingListTest, IdsWithLettersOutsideTheCodePageSortByTheirLetters)
     EXPECT_EQ(order, (std::vector<std::string>{"A1", "A\u010C1", "A\u00D81", "B1", "Z1"}));
 }
 
+// One set of IDs gives one list whatever order its bars were placed in:
+// letters without case, marked letters beside their base letter (č7 and
+// Č12 are one run of numbers), the same letters by value.
+TEST_F(CuttingListTest, IdsSortIntoOneListWhateverThePlacingOrder)
+{
+    const std::vector<std::u16string> ids = {u"A10", u"a3", u"A9", u"\u010C12", u"\u010D7", u"B1", u"b0", u"9", u"10",
+                                             u"A2", u"\u00D82", u"\u00F81"};
+    const std::vector<std::string> expected = {"9", "10", "A2", "a3", "A9", "A10", "b0", "B1", "\u010D7", "\u010C12",
+                                               "\u00F81", "\u00D82"};
+    const std::vector<std::vector<size_t>> placings = {
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {2, 0, 1, 4, 3, 6, 5, 8, 7, 10, 9, 11},
+        {5, 11, 3, 9, 1, 7, 0, 6, 2, 8, 4, 10}};
+    Int16 story = 0;
+    for (const std::vector<size_t>& placing : placings) {
+        SCOPED_TRACE(::testing::PrintToString(placing));
+        // Each order on a story of its own, so that every run reads only
+        // its own bars and list.
+        host->model.ReachStory(++story);
+        host->model.currentStory = story;
+        for (size_t at : placing)
+            host->model.Find(PlaceBar(static_cast<int>(at), 1, {TestParams::Text("strIronID", ids[at])}))->story = story;
+        const API_Guid list = PlaceList();
+        host->model.Find(list)->story = story;
+        RunCuttingList();
+        EXPECT_EQ(host->recorder.alerts, std::vector<std::string>{Finished()});
+        const SimHost::GdlParam* strings = SimHost::FindParam(Get(list).Object().params, "ironStringData");
+        ASSERT_NE(strings, nullptr);
+        std::vector<std::string> order;
+        for (size_t r = 0; r < strings->texts.size(); r += 2)
+            order.push_back(GS::UniString(strings->texts[r].c_str()).ToUtf8());
+        EXPECT_EQ(order, expected);
+    }
+}
+
 TEST_F(CuttingListTest, LockedLayerAnsweredYesIsLockedAgain)
 {
     host->model.layers[2] = SimHost::Layer{"locked", false, true};

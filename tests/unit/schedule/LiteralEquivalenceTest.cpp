@@ -5,6 +5,8 @@
 // objects without an ID.
 #include "tests/unit/schedule/LiteralPasses.hpp"
 #include "tests/unit/schedule/ScheduleTestSupport.hpp"
+#include <algorithm>
+#include <cctype>
 #include <limits>
 #include <random>
 
@@ -110,8 +112,39 @@ TEST(LiteralEquivalenceTest, CuttingListChainOnIndividualGroups)
     }
 }
 
+// Whether no two different IDs tie under the plain rule and no ID
+// continues another one's prefix with a digit without being a number after
+// that prefix: the sets on which the plain rule is an order of its own.
+bool RefinesThePlainRule(const std::vector<std::string>& ids)
+{
+    auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const std::string& a : ids) {
+        for (const std::string& b : ids) {
+            if (a != b && Literal::PlainRule(a, b) == 0)
+                return false;
+            if (a.empty() || !digit(a.back()))
+                continue;
+            size_t p = a.size();
+            while (p > 0 && digit(a[p - 1]))
+                --p;
+            const std::string prefix = lower(a.substr(0, p));
+            const std::string other = lower(b);
+            const bool continues = other.size() > p && other.compare(0, p, prefix) == 0 && digit(other[p]);
+            if (continues && !std::all_of(other.begin() + static_cast<long>(p), other.end(), digit))
+                return false;
+        }
+    }
+    return true;
+}
+
 TEST(LiteralEquivalenceTest, SortingIdsWithoutGroups)
 {
+    int refining = 0;
     // Sets of every kind: only numbers, prefixes in one letter case, both
     // cases, texts that continue a prefix with a digit.
     const std::vector<std::vector<std::string>> pools = {
@@ -120,6 +153,7 @@ TEST(LiteralEquivalenceTest, SortingIdsWithoutGroups)
         {"a1", "A1", "a2", "A10", "a10", "b"},
         {"a9", "a10", "a1b", "a1b2", "1", "1a", "12b3", "x"},
         {"", "-1", "+2", "a.1", "a/1", "a:1", "a_1", "Z"},
+        {"A9", "A10", "a3", "b0", "B1", "C", "c", "Ab7", "aB12"},
     };
     for (unsigned seed = 1; seed <= 200; ++seed) {
         Random r(seed);
@@ -143,7 +177,17 @@ TEST(LiteralEquivalenceTest, SortingIdsWithoutGroups)
                 if (Literal::CompareIds(literal[i - 1], literal[i]) > 0)
                     std::swap(literal[i - 1], literal[i]);
         ASSERT_EQ(fast, literal) << "seed " << seed;
+        if (RefinesThePlainRule(ids)) {
+            std::vector<std::string> plain = ids;
+            for (size_t b = 1; b <= plain.size(); ++b)
+                for (size_t i = 1; i + b <= plain.size(); ++i)
+                    if (Literal::PlainRule(plain[i - 1], plain[i]) > 0)
+                        std::swap(plain[i - 1], plain[i]);
+            ASSERT_EQ(fast, plain) << "seed " << seed;
+            ++refining;
+        }
     }
+    EXPECT_GT(refining, 20);
 }
 
 std::unique_ptr<ComplexIronProperties> RandomComplex(Random& r, UInt32 n)

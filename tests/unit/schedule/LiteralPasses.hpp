@@ -7,6 +7,7 @@
 #include "addon/schedule/PlacementManager.hpp"
 #include "platform/gs/CH.hpp"
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +17,47 @@
 
 namespace Literal {
 
-// Trailing digits compared as 32-bit values: the same as the add-on's
-// order for digit runs of up to nine digits.
+// The ID order written out for ASCII IDs, comparing the texts again at
+// every call: an ID that ends in digits sorts as its prefix in lower case
+// followed by "0", then by the digits' value; any other as its text in
+// lower case; what is still equal, by the bytes.
 inline int CompareIds(const std::string& a, const std::string& b)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto prefixEnd = [&](const std::string& s) {
+        size_t p = s.size();
+        while (p > 0 && digit(s[p - 1]))
+            --p;
+        return p;
+    };
+    auto sortText = [&](const std::string& s) {
+        const size_t p = prefixEnd(s);
+        std::string t = s.substr(0, p);
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return p < s.size() ? t + "0" : t;
+    };
+    auto value = [&](const std::string& s) {
+        std::string v = s.substr(prefixEnd(s));
+        v.erase(0, std::min(v.find_first_not_of('0'), v.size()));
+        return v;
+    };
+    const int byText = sortText(a).compare(sortText(b));
+    if (byText != 0)
+        return byText;
+    const std::string va = value(a);
+    const std::string vb = value(b);
+    if (va.size() != vb.size())
+        return va.size() < vb.size() ? -1 : 1;
+    if (va != vb)
+        return va < vb ? -1 : 1;
+    return a.compare(b);
+}
+
+// The rule the ID order refines, with its ties: trailing digits after the
+// same prefix (without case) by value, else the texts without case. No order
+// over every set (a9 < a10 < a1b < a9).
+inline int PlainRule(const std::string& a, const std::string& b)
 {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (!a.empty() && !b.empty() && digit(a.back()) && digit(b.back())) {
@@ -27,7 +66,7 @@ inline int CompareIds(const std::string& a, const std::string& b)
             --pa;
         while (pb > 0 && digit(b[pb - 1]))
             --pb;
-        if (CHEqualCStrings(a.substr(0, pa).c_str(), b.substr(0, pb).c_str()))
+        if (CHEqualCStringsInsensitive(a.substr(0, pa).c_str(), b.substr(0, pb).c_str()))
             return std::atoi(a.c_str() + pa) - std::atoi(b.c_str() + pb);
     }
     return CHCompareASCII(a.c_str(), b.c_str());

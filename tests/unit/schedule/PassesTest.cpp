@@ -18,16 +18,24 @@ TEST(CompareIdsTest, Pairs)
     const Case cases[] = {
         {"9", "10", -1},       // no prefix: by value
         {"A2", "A10", -1},     // the same prefix: by value
-        {"A2", "B1", -1},      // different prefixes: by bytes
+        {"A2", "B1", -1},      // different prefixes: by letters
         {"b", "A", 1},         // letters without case
-        {"A1", "a1", 0},       // prefixes differ in case: bytes without case
-        {"a01", "a1", 0},      // equal values
+        {"A9", "a10", -1},     // a prefix without case too: A9, a10, A11 are one run
+        {"a3", "A10", -1},
+        {"A10", "a3", 1},
+        {"b0", "B1", -1},
+        {"A1", "a1", -1},      // the same but for case: capitals first, never a tie
+        {"a01", "a1", -1},     // the same value: as written
         {"A", "A1", -1},       // only one ends in a digit
-        {"a10", "a1b", -1},    // the cycle a9 < a10 < a1b < a9
-        {"a1b", "a9", -1},
-        {"a9", "a10", -1},
+        {"A-", "A1", -1},      // a run of numbers sorts where its prefix and a 0 would
+        {"A1", "A0b", -1},
+        {"a9", "a10", -1},     // no cycle: a9 < a10 < a1b, and a9 < a1b
+        {"a10", "a1b", -1},
+        {"a9", "a1b", -1},
+        {"9", "1a", -1},
         {"x99999999999999999999", "x100000000000000000000", -1},  // longer than any integer
         {"x4294967297", "x2", 1},
+        {"same", "same", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Sign(CompareIds(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
@@ -64,15 +72,18 @@ TEST_P(MarkedIdsTest, OrderByTheLetters)
         {u"AČ1", u"ACZ", 1},      // after every C
         {u"AØ1", u"AP1", -1},
         {u"Ć", u"Č", -1},         // letters of one base apart: by the letters
-        {u"AŠ", u"aš", 0},        // without case, as ASCII letters
-        {u"Ÿ", u"ÿ", 0},
+        {u"AŠ", u"aš", -1},       // without case, as ASCII letters; capitals first of equals
+        {u"AŠ", u"aŠb", -1},
+        {u"Ÿ", u"ÿ", 1},          // equals by their UTF-8 bytes: Ÿ is U+0178, ÿ U+00FF
+        {u"Č12", u"č7", 1},       // a prefix without case, marked letters too
+        {u"Ž1", u"ž2", -1},
         {u"AØ1", u"B1", -1},
         {u"Z1", u"AČ1", 1},
         {u"Č", u"C", 1},               // Č after C
         {u"Č", u"D", -1},              // and before the next letter
         {u"AČ2", u"AČ10", -1},    // the same prefix: by value
-        {u"aČ1", u"AČ1", 0},      // ASCII letters without case
-        {u"AČ1", u"AČ01", 0},     // equal values
+        {u"aČ1", u"AČ1", 1},      // ASCII letters without case; capitals first of equals
+        {u"AČ01", u"AČ1", -1},    // equal values: as written
         {u"Č1", u"Č1", 0},
         {u"É", u"Š", -1},         // É before Š: by the letters, not by the code page's bytes
     };
@@ -93,6 +104,7 @@ TEST_P(MarkedIdsTest, SortLeavesTheBubbleOrder)
         {u"Z1", u"AČ1", u"B1", u"AØ1", u"A1"},
         {u"AČ10", u"AČ2", u"aČ3", u"AČ", u"Ø", u"O", u"AČ1b"},
         {u"Č9", u"Č10", u"Č1b", u"C1", u"c2"},
+        {u"č7", u"Č12", u"Ž1", u"ž2", u"š3", u"Š1", u"ø1", u"Ø2", u"C5", u"c10", u"Č7", u"ø"},
     };
     for (const auto& texts : cases) {
         std::vector<std::string> ids;
@@ -112,6 +124,13 @@ TEST_P(MarkedIdsTest, SortLeavesTheBubbleOrder)
         for (Int32 i : order)
             sorted.push_back(ids[static_cast<size_t>(i)]);
         EXPECT_EQ(sorted, bubble);
+        // The same set in another order sorts into the same list.
+        std::vector<const std::string*> reversed(pointers.rbegin(), pointers.rend());
+        ASSERT_TRUE(BubbleOrderByIds(reversed, order, [](Int32) { return true; }));
+        std::vector<std::string> again;
+        for (Int32 i : order)
+            again.push_back(*reversed[static_cast<size_t>(i)]);
+        EXPECT_EQ(again, sorted);
         if (&texts == &cases[0]) {
             EXPECT_EQ(sorted, (std::vector<std::string>{Id(u"A1"), Id(u"A\u010C1"), Id(u"A\u00D81"), Id(u"B1"), Id(u"Z1")}));
         }
@@ -142,10 +161,15 @@ TEST_F(PassTest, SortGroupsById)
     const Case cases[] = {
         {{"A10", "A2", "B1", "10", "9"}, {"9", "10", "A2", "A10", "B1"}},
         {{"3", "1", "2", "1"}, {"1", "1", "2", "3"}},
-        {{"a1b", "a10", "a9"}, {"a10", "a1b", "a9"}},  // no consistent order: as the exchanges leave it
-        {{"a9", "a1b", "a10"}, {"a1b", "a9", "a10"}},
-        {{"a9", "a10", "a1b"}, {"a9", "a10", "a1b"}},
+        // One order whatever the groups' order: letters without case, the
+        // same letters and value by the ID as written.
+        {{"A9", "A10", "a3"}, {"a3", "A9", "A10"}},
+        {{"A10", "a3", "A9"}, {"a3", "A9", "A10"}},
+        {{"B1", "b0", "A10", "a3", "A2", "10", "9"}, {"9", "10", "A2", "a3", "A10", "b0", "B1"}},
+        {{"a1b", "a10", "a9"}, {"a9", "a10", "a1b"}},
+        {{"a9", "a1b", "a10"}, {"a9", "a10", "a1b"}},
         {{"b", "A1", "a2", "a1", "A"}, {"A", "A1", "a1", "a2", "b"}},
+        {{"a1", "A01", "A1"}, {"A01", "A1", "a1"}},
         {{}, {}},
     };
     for (const Case& c : cases) {
