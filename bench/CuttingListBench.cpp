@@ -14,6 +14,7 @@
 #include "bench/BenchBars.hpp"
 #include "bench/BenchSupport.hpp"
 #include "bench/HostLogs.hpp"
+#include "tests/support/TestParams.hpp"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -125,6 +126,42 @@ void Print(const char* title, int size, const Figures& f)
                 !f.done ? ", the chain stopped" : !f.written ? ", the writing failed" : "");
 }
 
+// A host with `count` bars, each of a length of its own (so each is a group
+// of its own), carrying the IDs that `id` makes, placed in a random order,
+// and one cutting list.
+template <typename MakeId> std::unique_ptr<SimHost::Host> HostWithOwnIdBars(int count, MakeId id)
+{
+    auto host = Bench::HostWithBars(0);
+    std::vector<int> kinds(static_cast<size_t>(count));
+    for (int n = 0; n < count; ++n)
+        kinds[static_cast<size_t>(n)] = n;
+    std::shuffle(kinds.begin(), kinds.end(), std::mt19937(54321));
+    for (int n : kinds)
+        host->PlaceObject("rf_rebar", {TestParams::Numbers("ironType", 1, 4, {0, 1, 2, 0}),
+                                       TestParams::Numbers("ironData", 1, 2, {1.0 + 0.001 * n, 0.5}),
+                                       TestParams::Numbers("ironExtraData", 1, 3, {0, 12, 1}),
+                                       TestParams::Text("strIronID", id(n))});
+    host->PlaceObject("rf_list", {});
+    return host;
+}
+
+std::u16string Digits(int n)
+{
+    const std::string text = std::to_string(n);
+    return std::u16string(text.begin(), text.end());
+}
+
+// Plain IDs: one capital and a number.
+std::u16string PlainId(int n) { return u"P" + Digits(n + 1); }
+
+// IDs that mix capitals and small letters, with marks and without, some of
+// them outside the host's code page (Č, č): Č12 beside č7, Ž beside ž, ...
+std::u16string MixedId(int n)
+{
+    static const char16_t letters[] = u"\u010C\u010D\u017D\u017E\u0160\u0161\u00D8\u00F8AaBb";
+    return std::u16string(1, letters[n % 12]) + Digits(n / 12 + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +179,29 @@ int main(int argc, char** argv)
         Print("second", size, Run(*host, size + 1));
         HostBinding::Reset();
         host->session.DetachLinkedAddOn();
+    }
+
+    // A first run over bars that carry IDs, a group each: the ID sort works
+    // on as many groups as there are bars. Letters in both cases and with
+    // marks cost the same as plain IDs.
+    std::printf("\n%10s %-7s %-8s %12s %14s %14s\n", "bars", "IDs", "stage", "add-on s", "calls/object", "peak B/object");
+    for (int size : sizes) {
+        double whole[2] = {};
+        double passes[2] = {};
+        const char* names[] = {"plain", "mixed"};
+        for (int kind = 0; kind < 2; ++kind) {
+            std::unique_ptr<SimHost::Host> host = kind == 0 ? HostWithOwnIdBars(size, PlainId) : HostWithOwnIdBars(size, MixedId);
+            HostBinding::ReceiveTable(host->Table());
+            HostBinding::SetToken(host->session.AttachLinkedAddOn());
+            const Figures f = Run(*host, size + 1);
+            Print(names[kind], size, f);
+            whole[kind] = f.own[0] + f.own[1] + f.own[2];
+            passes[kind] = f.own[1];
+            HostBinding::Reset();
+            host->session.DetachLinkedAddOn();
+        }
+        std::printf("%10d mixed IDs against plain: whole x%.2f, passes x%.2f\n", size, whole[1] / whole[0],
+                    passes[1] / passes[0]);
     }
     return 0;
 }

@@ -59,10 +59,26 @@ struct Result {
     double seconds = 0;
     size_t peakBytes = 0;
     int groups = 0;
+    std::vector<std::string> ids;  // the individual groups' IDs at the end, in list order
 };
 
+template <typename Groups> std::vector<std::string> IdsOf(const Groups& groups)
+{
+    std::vector<std::string> ids;
+    for (Int32 i = 1; i <= groups.GetItemCount(); ++i)
+        ids.push_back(groups[i]->id);
+    return ids;
+}
+
+// The ID each bar is read with: none, or one of `ids` in turn.
+const std::string& IdOf(const std::vector<std::string>& ids, size_t bar)
+{
+    static const std::string none;
+    return ids.empty() ? none : ids[bar % ids.size()];
+}
+
 // The grouping and the chain of the Cutting List, as the add-on runs them.
-Result RunChain(const std::vector<IronProperties>& bars)
+Result RunChain(const std::vector<IronProperties>& bars, const std::vector<std::string>& ids = {})
 {
     const size_t base = Bench::CurrentBytes();
     Bench::StartPeak();
@@ -75,8 +91,8 @@ Result RunChain(const std::vector<IronProperties>& bars)
         RunGroups run;
         {
             IronGroupJoiner joiner(run, false);
-            for (const IronProperties& bar : bars)
-                joiner.Join(std::make_unique<IronProperties>(bar), "");
+            for (size_t b = 0; b < bars.size(); ++b)
+                joiner.Join(std::make_unique<IronProperties>(bars[b]), IdOf(ids, b));
         }
         result.phases.push_back(Bench::Seconds(start));
         bool done = true;
@@ -91,21 +107,23 @@ Result RunChain(const std::vector<IronProperties>& bars)
             std::printf("the chain stopped\n");
         result.groups = run.groups.GetItemCount();
         result.seconds = std::chrono::duration<double>(Bench::Clock::now() - start).count();
+        result.ids = IdsOf(run.groups);
     }
     result.peakBytes = Bench::PeakBytes() - base;
     return result;
 }
 
 // The same with the plain algorithms, silent.
-Result RunLiteral(const std::vector<IronProperties>& bars)
+Result RunLiteral(const std::vector<IronProperties>& bars, const std::vector<std::string>& ids = {})
 {
     const auto start = Bench::Clock::now();
     Result result;
     RunGroups run;
-    for (const IronProperties& bar : bars)
-        Literal::Join(run, std::make_unique<IronProperties>(bar), "", false);
+    for (size_t b = 0; b < bars.size(); ++b)
+        Literal::Join(run, std::make_unique<IronProperties>(bars[b]), IdOf(ids, b), false);
     Literal::RunPassChain(run);
     result.groups = run.groups.GetItemCount();
+    result.ids = IdsOf(run.groups);
     result.seconds = std::chrono::duration<double>(Bench::Clock::now() - start).count();
     return result;
 }
@@ -146,6 +164,18 @@ int main(int argc, char** argv)
     const Result literal = RunLiteral(bars);
     std::printf("\nplain algorithms on %d records: %.3f s (%d groups); the add-on's: %.5f s (%d groups); %.0f times faster\n",
                 referenceSize, literal.seconds, literal.groups, fast.seconds, fast.groups, literal.seconds / fast.seconds);
+    // The same records read with IDs that mix capitals and small letters,
+    // numbers, and texts that go on after a number (a1b beside a9 and a10).
+    std::vector<std::string> ids;
+    for (int n = 0; n < 600; ++n)
+        ids.push_back(std::string(n % 5 == 4 ? "a1b" : n % 5 == 3 ? "B" : n % 5 == 2 ? "b" : n % 5 == 1 ? "A" : "a") +
+                      std::to_string(n % 40));
+    const Result fastIds = RunChain(bars, ids);
+    const Result literalIds = RunLiteral(bars, ids);
+    const bool sameIds = fastIds.ids == literalIds.ids;
+    std::printf("with mixed IDs: plain algorithms %.3f s (%d groups); the add-on's %.5f s (%d groups); %s IDs in %s order\n",
+                literalIds.seconds, literalIds.groups, fastIds.seconds, fastIds.groups, sameIds ? "the same" : "OTHER",
+                sameIds ? "the same" : "another");
     HostBinding::Reset();
-    return fast.groups == literal.groups ? 0 : 1;
+    return fast.groups == literal.groups && fast.ids == literal.ids && sameIds ? 0 : 1;
 }
