@@ -142,6 +142,16 @@ bool RefinesThePlainRule(const std::vector<std::string>& ids)
     return true;
 }
 
+// The plain bubble sort over every pass.
+std::vector<std::string> BubbleSorted(std::vector<std::string> ids, int (*compare)(const std::string&, const std::string&))
+{
+    for (size_t b = 1; b <= ids.size(); ++b)
+        for (size_t i = 1; i + b <= ids.size(); ++i)
+            if (compare(ids[i - 1], ids[i]) > 0)
+                std::swap(ids[i - 1], ids[i]);
+    return ids;
+}
+
 TEST(LiteralEquivalenceTest, SortingIdsWithoutGroups)
 {
     int refining = 0;
@@ -170,20 +180,9 @@ TEST(LiteralEquivalenceTest, SortingIdsWithoutGroups)
         std::vector<std::string> fast;
         for (Int32 i : order)
             fast.push_back(ids[static_cast<size_t>(i)]);
-        // The plain bubble sort over every pass.
-        std::vector<std::string> literal = ids;
-        for (size_t b = 1; b <= literal.size(); ++b)
-            for (size_t i = 1; i + b <= literal.size(); ++i)
-                if (Literal::CompareIds(literal[i - 1], literal[i]) > 0)
-                    std::swap(literal[i - 1], literal[i]);
-        ASSERT_EQ(fast, literal) << "seed " << seed;
+        ASSERT_EQ(fast, BubbleSorted(ids, Literal::CompareIds)) << "seed " << seed;
         if (RefinesThePlainRule(ids)) {
-            std::vector<std::string> plain = ids;
-            for (size_t b = 1; b <= plain.size(); ++b)
-                for (size_t i = 1; i + b <= plain.size(); ++i)
-                    if (Literal::PlainRule(plain[i - 1], plain[i]) > 0)
-                        std::swap(plain[i - 1], plain[i]);
-            ASSERT_EQ(fast, plain) << "seed " << seed;
+            ASSERT_EQ(fast, BubbleSorted(ids, Literal::PlainRule)) << "seed " << seed;
             ++refining;
         }
     }
