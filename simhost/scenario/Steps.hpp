@@ -30,11 +30,15 @@ struct ExpectationFailure {
 
 // An answer the user gave in advance for a dialog, an alert, a file
 // dialog, a point input, an object settings dialog or a progress window to
-// come: the step and line that gave it, and what it was.
+// come: the step and line that gave it, and what it was. A planned
+// failure (a failing call or request, a cancel in a progress window) is
+// kept so too, marked `plan`: one that failed nothing is listed, but being
+// a plan rather than an answer it never fails the run.
 struct GivenAnswer {
     std::string step;
     int line = 0;
     std::string what;
+    bool plan = false;
 };
 
 // What steps share while a scenario runs.
@@ -85,13 +89,14 @@ struct RunContext {
         };
         std::vector<Failure> failures;
     } given;
-    // The answers no dialog, alert or input took, and the dialogs' actions
-    // left when their dialog closed.
-    std::vector<ExpectationFailure> unusedAnswers;
-    // Whether a step plans a failure (a failing call or request, a cancel
-    // in a progress window): the run may then take another way, and
-    // answers it did not use are listed but do not fail it.
-    bool failurePlanned = false;
+    // The answers no dialog, alert or input took, the dialogs' actions
+    // left when their dialog closed, and the planned failures that failed
+    // nothing (`plan`).
+    std::vector<GivenAnswer> unusedAnswers;
+    // Whether a planned failure happened by the end of the run (see
+    // PlannedFailureHappened): the run may then have taken another way,
+    // and the answers it did not use are listed but do not fail it.
+    bool failureHappened = false;
 
     // The failure a failNthCall step planned.
     bool faultPlanned = false;
@@ -99,6 +104,12 @@ struct RunContext {
     std::string faultStep;
     Int64 failableCallsBeforeFault = 0;
 };
+
+// Whether a planned failure has happened so far: a failCall, failNthCall
+// or failRequest failed a call, or the user's cancel reached a progress
+// window. Only then may the run have taken another way than the scenario
+// describes; a plan nothing reached changed nothing.
+bool PlannedFailureHappened(const Host& host, const RunContext& ctx);
 
 using StepAction = std::function<void(Host&, RunContext&)>;
 using StepParser = std::function<StepAction(const JsonObject&)>;
