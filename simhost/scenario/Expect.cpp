@@ -1168,7 +1168,8 @@ Differences CompareFile(const std::string& what, std::ifstream& in, bool byText,
 // "file": a file of the run, by its path in the out folder (or absolute),
 // with "text": its exact bytes (UTF-8, as JSON writes them: "\t", "\r\n"),
 // "textLines": its lines (each ended by "\n" or "\r\n", the last may be
-// not), or "exists": false, that it was not written.
+// not), or "exists": false, that it was not written. "text" and
+// "textLines" hold only for a file this run wrote.
 Check ParseFile(const JsonObject& expect)
 {
     expect.Only({"file", "text", "textLines", "exists"});
@@ -1196,10 +1197,11 @@ Check ParseFile(const JsonObject& expect)
             return written ? Differences{what + ": expected no such file, the run wrote it"} : Differences{};
         if (!in)
             return {what + ": expected it written, there is no such file (" + path + ")"};
-        Differences out = CompareFile(what, in, byText, text, lines);
-        if (!out.empty() && !written)
-            out.push_back(what + ": the run did not write it: the file was there before the run");
-        return out;
+        // Its bytes are this run's only when the run wrote it: a file an
+        // earlier run left would pass for what this run did not do.
+        if (!written)
+            return {what + ": the run did not write it: the file was there before the run"};
+        return CompareFile(what, in, byText, text, lines);
     };
 }
 

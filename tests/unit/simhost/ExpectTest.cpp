@@ -4,6 +4,8 @@
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/Memory.hpp"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <list>
 
@@ -263,6 +265,34 @@ TEST_F(ExpectTest, DialogCheckReadsTheLastDialogShown)
         else
             EXPECT_EQ(differences, std::vector<std::string>{c.difference}) << c.name;
     }
+}
+
+// A file the run wrote: its exact bytes, or its lines whatever ends them;
+// a difference names the line or the bytes.
+TEST_F(ExpectTest, AFileTheRunWroteIsComparedByBytesOrLines)
+{
+    ctx.outDir = ::testing::TempDir();
+    const std::string name = "expect-test-written-" + std::to_string(HOST_VERSION) + ".txt";
+    const std::string path = ctx.outDir + "/" + name;
+    std::ofstream(path, std::ios::binary) << "a\tb\r\nc\n";
+    host->recorder.filesWritten.push_back(path);
+    const std::vector<CheckCase> cases = {
+        {"bytes", R"("text": "a\tb\r\nc\n")", ""},
+        {"otherBytes", R"("text": "a\tb\nc\n")",
+         ": expected 6 bytes \"a\\tb\\nc\\n\", found 7 bytes \"a\\tb\\r\\nc\\n\""},
+        {"lines", R"("textLines": ["a\tb", "c"])", ""},
+        {"otherLine", R"("textLines": ["a\tb", "d"])", " line 2: expected \"d\", found \"c\""},
+        {"lineShort", R"("textLines": ["a\tb"])", " line 2: expected no line, found \"c\""},
+        {"notWrittenExpected", R"("exists": false)", ": expected no such file, the run wrote it"},
+    };
+    for (const CheckCase& c : cases) {
+        const std::vector<std::string> differences = Check("{\"file\": \"" + name + "\", " + c.expect + "}");
+        if (std::string(c.difference).empty())
+            EXPECT_TRUE(differences.empty()) << c.name << ": " << differences.front();
+        else
+            EXPECT_EQ(differences, std::vector<std::string>{"file " + name + c.difference}) << c.name;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
