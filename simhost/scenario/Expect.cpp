@@ -1131,6 +1131,15 @@ bool WrittenByTheRun(const Host& host, const std::string& path)
     return false;
 }
 
+// Whether a path names a folder by its form alone: ".", "..", "/", or one
+// ending in "/", "/." or "/..".
+bool NamesAFolder(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    return last.empty() || last == "." || last == "..";
+}
+
 // The file's bytes, or its lines, against the expected ones.
 Differences CompareFile(const std::string& what, std::ifstream& in, bool byText, const std::string& text,
                         const std::vector<std::string>& lines)
@@ -1176,6 +1185,12 @@ Check ParseFile(const JsonObject& expect)
     const std::string file = expect.String("file");
     if (file.empty())
         expect.Fail("file", "'" + expect.PathOf("file") + "' names the file: a path in the out folder");
+    // The system's paths end at a NUL: the part before it would be checked
+    // in place of the name given.
+    if (file.find('\0') != std::string::npos)
+        expect.Fail("file", "'" + expect.PathOf("file") + "' holds a NUL character, which no file name holds");
+    if (NamesAFolder(file))
+        expect.Fail("file", "'" + expect.PathOf("file") + "' names a folder, not a file");
     const int forms = (expect.Has("text") ? 1 : 0) + (expect.Has("textLines") ? 1 : 0) + (expect.Has("exists") ? 1 : 0);
     if (forms != 1 || (expect.Has("exists") && expect.Bool("exists")))
         expect.Fail("file", "a file expectation gives one of \"text\" (its bytes), \"textLines\" or \"exists\": false");
@@ -1188,6 +1203,10 @@ Check ParseFile(const JsonObject& expect)
     return [=](const Host& host, RunContext& ctx) -> Differences {
         const std::string path = file[0] == '/' ? file : ctx.outDir + "/" + file;
         const std::string what = "file " + file;
+        // A folder opens as an empty file would.
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            return {what + ": it is a folder, not a file (" + path + ")"};
         std::ifstream in(path, std::ios::binary);
         // "Not written" is about this run: a file an earlier run left in the
         // out folder is no file this run wrote. A difference in a file the

@@ -293,6 +293,9 @@ TEST_F(ExpectTest, AFileTheRunWroteIsComparedByBytesOrLines)
             EXPECT_EQ(differences, std::vector<std::string>{"file " + name + c.difference}) << c.name;
     }
     std::remove(path.c_str());
+    // A folder, named without the form of one, is no file.
+    EXPECT_EQ(Check(R"({"file": "/tmp", "exists": false})"),
+              std::vector<std::string>{"file /tmp: it is a folder, not a file (/tmp)"});
 }
 
 }  // namespace
