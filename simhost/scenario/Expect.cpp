@@ -364,14 +364,13 @@ Check ParseCalls(const JsonObject& expect)
 }
 
 // "requests": {"RPAS": 1}: how often each request was made since the
-// previous requests expectation.
+// previous requests expectation; each a request the host takes, so that a
+// misspelt code is not counted as never made.
 Check ParseRequests(const JsonObject& expect)
 {
     expect.Only({"requests"});
     auto expected = ReadCounts(expect, "requests", [](const JsonObject& counts, const std::string& name) {
-        if (name.size() != 4)
-            counts.Fail(name, "a request code has four letters");
-        return name;
+        return RequestByName(counts, name, name);
     });
     return [expected](const Host& host, RunContext& ctx) -> Differences {
         const std::vector<std::string>& requests = Queries::Requests(host);

@@ -156,6 +156,10 @@ std::string Beside(const std::string& scenarioPath, const std::string& path);
 // A table slot by its name, with or without the "Host" prefix.
 HostSlot SlotByName(const JsonObject& where, const std::string& key, const std::string& name);
 
+// A request by its four letters ("RPAS"): one the host takes, as its
+// list of requests names them; another refuses the scenario at `key`.
+std::string RequestByName(const JsonObject& where, const std::string& key, const std::string& name);
+
 // A layer's index ("layer", "index"): 1 (the default) or more.
 Int32 ReadLayer(const JsonObject& step, const std::string& key);
 // A story's index: negative below the ground floor, 0 (the default) the

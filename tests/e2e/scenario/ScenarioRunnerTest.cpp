@@ -228,6 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"callCountedTwice",
                       "{\n \"steps\": [\n  {\"expect\": {\"calls\": {\"GetElement\": 1,\n   \"HostGetElement\": 1}}}\n ]\n}\n", 4,
                       "'steps[0].expect.calls.HostGetElement' counts GetElement, which this expectation counts already"},
+        // A request the host does not take would count as never made.
+        MalformedCase{"requestsOfAnUnknownCode",
+                      "{\n \"steps\": [\n  {\"expect\": {\"requests\": {\"RPAS\": 0,\n   \"RPSA\": 0}}}\n ]\n}\n", 4,
+                      "unknown request 'RPSA': the host takes NTOE, RPAS"},
+        MalformedCase{"requestsOfThreeLetters",
+                      "{\n \"steps\": [\n  {\"expect\": {\"requests\": {\"RPA\": 0}}}\n ]\n}\n", 3,
+                      "unknown request 'RPA'"},
+        MalformedCase{"failureOfAnUnknownRequest",
+                      "{\n \"setup\": [\n  {\"do\": \"failRequest\", \"request\": \"ZZZZ\"}\n ]\n}\n", 3,
+                      "unknown request 'ZZZZ'"},
         // A file expectation names a file: a folder would read as an empty
         // file, and a name with a NUL would be cut at it.
         MalformedCase{"fileThatIsTheCurrentFolder",
