@@ -404,6 +404,20 @@ struct ElementRef {
     }
 };
 
+// A selector's "part" and "type": only objects have a library part, so a
+// part with another type would select nothing whatever the model holds,
+// and a count of 0 would hold for it. A part given is named.
+void CheckPartAndType(const JsonObject& sel, bool hasType, API_ElemTypeID type)
+{
+    if (!sel.Has("part"))
+        return;
+    if (sel.String("part").empty())
+        sel.Fail("part", "'" + sel.PathOf("part") + "' names no part");
+    if (hasType && type != API_ObjectID)
+        sel.Fail("part", "'" + sel.PathOf("part") + "' selects objects of a library part, but \"type\" is \"" +
+                             ElementTypeName(type) + "\": only objects have a part, so nothing can match");
+}
+
 ElementRef ReadElementRef(const JsonObject& expect)
 {
     ElementRef ref;
@@ -426,6 +440,7 @@ ElementRef ReadElementRef(const JsonObject& expect)
     ref.hasType = sel.Has("type");
     if (ref.hasType)
         ref.type = ElementType(sel, "type");
+    CheckPartAndType(sel, ref.hasType, ref.type);
     ref.part = sel.String("part");
     if (!ref.hasType && ref.part.empty())
         sel.Fail("type", "'" + expect.PathOf("element") + "' is a name, or selects by \"type\" or \"part\" and \"nth\"");
@@ -628,6 +643,7 @@ Check ParseElementCount(const JsonObject& expect)
     const std::string database = byDatabase ? ReadHostText(sel, "database") : "";
     const bool hasType = sel.Has("type");
     const API_ElemTypeID type = hasType ? ElementType(sel, "type") : API_ObjectID;
+    CheckPartAndType(sel, hasType, type);
     const std::string part = sel.String("part");
     if (!hasType && part.empty())
         sel.Fail("type", "'" + expect.PathOf("elements") + "' selects by \"type\" or \"part\"");

@@ -238,6 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"failureOfAnUnknownRequest",
                       "{\n \"setup\": [\n  {\"do\": \"failRequest\", \"request\": \"ZZZZ\"}\n ]\n}\n", 3,
                       "unknown request 'ZZZZ'"},
+        // A selector that contradicts itself selects nothing, whatever the
+        // model holds: a count of 0 would hold for it.
+        MalformedCase{"countOfAWallOfAPart",
+                      "{\n \"steps\": [\n  {\"expect\": {\"elements\": {\"type\": \"wall\",\n   \"part\": \"rf_rebar\"}, \"count\": 0}}\n ]\n}\n",
+                      4, "'steps[0].expect.elements.part' selects objects of a library part, but \"type\" is \"wall\""},
+        MalformedCase{"countOfAnEmptyPart",
+                      "{\n \"steps\": [\n  {\"expect\": {\"elements\": {\"type\": \"object\", \"part\": \"\"}, \"count\": 0}}\n ]\n}\n",
+                      3, "'steps[0].expect.elements.part' names no part"},
+        MalformedCase{"elementASlabOfAPart",
+                      "{\n \"steps\": [\n  {\"expect\": {\"element\": {\"type\": \"slab\", \"part\": \"rf_mesh\"},\n   \"field\": \"layer\", \"value\": 1}}\n ]\n}\n",
+                      3, "'steps[0].expect.element.part' selects objects of a library part, but \"type\" is \"slab\""},
         // A file expectation names a file: a folder would read as an empty
         // file, and a name with a NUL would be cut at it.
         MalformedCase{"fileThatIsTheCurrentFolder",
