@@ -202,6 +202,22 @@ Differences CompareCounts(const std::string& what, const std::map<std::string, I
     return out;
 }
 
+// Where the part of a log (the dialogs shown, the zooms) an expectation
+// looks at begins: what came since the previous expectation of its kind,
+// or, when no step was played since that one, the same part it looked at,
+// so that one dialog can be checked key by key. `since` tells whether a
+// previous expectation of the kind bounds it.
+USize SharedFrom(RunContext::Seen::Shared& seen, USize size, USize played, bool& since)
+{
+    if (!seen.checked || seen.playedAt != played)
+        seen.from = seen.checked ? seen.upTo : 0;
+    since = seen.checked && seen.from > 0;
+    seen.checked = true;
+    seen.upTo = size;
+    seen.playedAt = played;
+    return std::min(seen.from, size);
+}
+
 // ------------------------------------------------------------ alerts
 
 // "alerts": the texts of the alerts shown since the previous alerts
@@ -869,15 +885,18 @@ Check ParseToolTip(const JsonObject& expect)
     };
 }
 
-// "dialog": the last modal dialog shown was this one (its resource id), and
-// each key given holds: "result" (0: closed with the close box), "title",
-// and "item" with "text" and/or "visible", the item as the user last saw it;
-// a list view's item with "listItems" (the texts of its items in order)
-// and/or "pictures" (how many of them show a picture).
+// "dialog": the last modal dialog shown since the previous dialog
+// expectation (see SharedFrom) was this one (its resource id; 0 alone: none
+// was shown), and each key given holds: "result" (0: closed with the close
+// box), "title", and "item" with "text" and/or "visible", the item as the
+// user last saw it; a list view's item with "listItems" (the texts of its
+// items in order) and/or "pictures" (how many of them show a picture).
 Check ParseDialog(const JsonObject& expect)
 {
     expect.Only({"dialog", "result", "title", "item", "text", "visible", "listItems", "pictures"});
-    const Int64 dialog = expect.Integer("dialog");
+    const Int64 dialog = expect.IntegerIn("dialog", 0, 0, 32767);
+    if (dialog == 0 && expect.Raw().size() > 1)
+        expect.Fail("dialog", "\"dialog\": 0 (none shown) takes no other keys");
     const bool hasResult = expect.Has("result"), hasTitle = expect.Has("title"), hasItem = expect.Has("item");
     const Int64 result = expect.Integer("result", 0), item = expect.Integer("item", 0);
     const std::string title = hasTitle ? ReadHostText(expect, "title") : std::string();
@@ -895,10 +914,19 @@ Check ParseDialog(const JsonObject& expect)
     const Int64 pictures = expect.Integer("pictures", 0);
     if (hasItem != (hasText || hasVisible || hasListItems || hasPictures))
         expect.Fail("item", "\"item\" goes with \"text\", \"visible\", \"listItems\" or \"pictures\"");
-    return [=](const Host& host, RunContext&) -> Differences {
-        const auto& shown = host.user.modalDialogs;
-        if (shown.empty())
-            return {"dialog: expected dialog " + std::to_string(dialog) + ", no modal dialog was shown"};
+    return [=](const Host& host, RunContext& ctx) -> Differences {
+        const auto& shown = Queries::ModalDialogs(host);
+        bool since = false;
+        const USize from = SharedFrom(ctx.seen.dialogs, shown.size(), ctx.actionsPlayed, since);
+        const std::string sinceText = since ? " since the previous dialog expectation" : "";
+        if (dialog == 0) {
+            if (from == shown.size())
+                return {};
+            return {"dialog: expected none, shown " + std::to_string(shown.size() - from) + sinceText + ", the last " +
+                    std::to_string(shown.back().resourceId)};
+        }
+        if (from == shown.size())
+            return {"dialog: expected dialog " + std::to_string(dialog) + ", no modal dialog was shown" + sinceText};
         const SimHost::ShownModalDialog& last = shown.back();
         if (last.resourceId != dialog)
             return {"dialog: expected dialog " + std::to_string(dialog) + ", the last shown was " +
@@ -1003,7 +1031,10 @@ Check ParseLines(const JsonObject& expect)
         const std::vector<DrawnLine>& all = Queries::RubberLines(host);
         std::vector<DrawnLine> drawn;
         if (at == "click") {
-            drawn = Queries::LinesAtLastClick(host);
+            const std::optional<std::vector<DrawnLine>> atClick = Queries::LinesAtLastClick(host);
+            if (!atClick)
+                return {"lines at the click: expected " + std::to_string(count) + ", there was no point input"};
+            drawn = *atClick;
         } else {
             drawn.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(ctx.seen.lines, all.size())), all.end());
             ctx.seen.lines = all.size();
@@ -1058,8 +1089,8 @@ Check ParseHighlight(const JsonObject& expect)
     };
 }
 
-// "zoom": [xMin, yMin, xMax, yMax], the last box the view was zoomed to,
-// within "tolerance".
+// "zoom": [xMin, yMin, xMax, yMax], the last box the view was zoomed to
+// since the previous zoom expectation (see SharedFrom), within "tolerance".
 Check ParseZoom(const JsonObject& expect)
 {
     expect.Only({"zoom", "tolerance"});
@@ -1071,13 +1102,17 @@ Check ParseZoom(const JsonObject& expect)
         expect.Fail("zoom", "'" + expect.PathOf("zoom") + "' is a box [xMin, yMin, xMax, yMax]");
     double box[4] = {list[0].get<double>(), list[1].get<double>(), list[2].get<double>(), list[3].get<double>()};
     double tolerance = expect.Number("tolerance", 0.000001);
-    return [=](const Host& host, RunContext&) -> Differences {
+    return [=](const Host& host, RunContext& ctx) -> Differences {
         std::vector<std::string> e;
         for (double d : box)
             e.push_back(NumberText(d));
-        std::optional<API_Box> last = Queries::LastZoom(host);
-        if (!last)
-            return {"zoom: expected " + ListText(e) + ", the view was not zoomed"};
+        const std::vector<API_Box>& zooms = Queries::Zooms(host);
+        bool since = false;
+        const USize from = SharedFrom(ctx.seen.zooms, zooms.size(), ctx.actionsPlayed, since);
+        if (from == zooms.size())
+            return {"zoom: expected " + ListText(e) + ", the view was not zoomed" +
+                    (since ? " since the previous zoom expectation" : "")};
+        const API_Box* last = &zooms.back();
         double found[4] = {last->xMin, last->yMin, last->xMax, last->yMax};
         std::vector<std::string> f;
         bool same = true;

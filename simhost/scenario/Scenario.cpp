@@ -190,6 +190,8 @@ void PlayStep(Host& host, RunContext& ctx, const ParsedStep& step, const std::st
     ctx.step = label;
     host.recorder.events.push_back("-- " + label + ": " + step.action);
     USize before = Queries::CommandsRun(host).size();
+    if (step.action != "expect")
+        ++ctx.actionsPlayed;
     step.play(host, ctx);
     std::vector<Queries::CommandRun> commands = Queries::CommandsRun(host);
     for (USize i = before; i < commands.size(); ++i)

@@ -66,7 +66,18 @@ struct RunContext {
         USize lines = 0;
         USize elementEvents = 0;
         USize resourceAlerts = 0;
+        // Dialogs and zooms are checked key by key in expectations one
+        // after another: those with no step between them look at the same
+        // ones, and the next step's expectation at what came after.
+        struct Shared {
+            bool checked = false;  // an expectation of the kind came before
+            USize from = 0;        // where the ones looked at begin
+            USize upTo = 0;        // where they ended at the last check
+            USize playedAt = 0;    // `actionsPlayed` at the last check
+        } dialogs, zooms;
     } seen;
+    // How many steps that do something (not `expect`) were played.
+    USize actionsPlayed = 0;
     Int32 expectationsChecked = 0;
     std::vector<ExpectationFailure> failedExpectations;
 

@@ -249,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"elementASlabOfAPart",
                       "{\n \"steps\": [\n  {\"expect\": {\"element\": {\"type\": \"slab\", \"part\": \"rf_mesh\"},\n   \"field\": \"layer\", \"value\": 1}}\n ]\n}\n",
                       3, "'steps[0].expect.element.part' selects objects of a library part, but \"type\" is \"slab\""},
+        MalformedCase{"noDialogWithAResult",
+                      "{\n \"steps\": [\n  {\"expect\": {\"dialog\": 0, \"result\": 1}}\n ]\n}\n", 3,
+                      "\"dialog\": 0 (none shown) takes no other keys"},
         // A file expectation names a file: a folder would read as an empty
         // file, and a name with a NUL would be cut at it.
         MalformedCase{"fileThatIsTheCurrentFolder",

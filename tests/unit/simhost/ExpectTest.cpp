@@ -298,4 +298,33 @@ TEST_F(ExpectTest, AFileTheRunWroteIsComparedByBytesOrLines)
               std::vector<std::string>{"file /tmp: it is a folder, not a file (/tmp)"});
 }
 
+// A dialog expectation looks at the dialogs shown since the previous one,
+// as alerts are compared: a dialog an earlier step showed does not pass
+// for one a later step did not show. Expectations with no step between
+// them look at the same dialogs, so one dialog is checked key by key.
+TEST_F(ExpectTest, ADialogExpectationLooksAtWhatCameSinceThePreviousOne)
+{
+    SimHost::ShownModalDialog ok;
+    ok.resourceId = 32511;
+    ok.closed = true;
+    ok.result = 1;
+    EXPECT_TRUE(Check(R"({"dialog": 0})").empty());
+    ++ctx.actionsPlayed;
+    host->user.modalDialogs.push_back(ok);
+    EXPECT_EQ(Check(R"({"dialog": 0})"), std::vector<std::string>{"dialog: expected none, shown 1, the last 32511"});
+    EXPECT_TRUE(Check(R"({"dialog": 32511, "result": 1})").empty()) << "no step between: the same dialog";
+    ++ctx.actionsPlayed;  // a step that shows no dialog
+    EXPECT_EQ(Check(R"({"dialog": 32511, "result": 1})"),
+              std::vector<std::string>{
+                  "dialog: expected dialog 32511, no modal dialog was shown since the previous dialog expectation"});
+    EXPECT_TRUE(Check(R"({"dialog": 0})").empty());
+    ++ctx.actionsPlayed;
+    ok.result = 2;
+    host->user.modalDialogs.push_back(ok);
+    host->user.modalDialogs.push_back(ok);
+    EXPECT_EQ(Check(R"({"dialog": 0})"),
+              std::vector<std::string>{"dialog: expected none, shown 2 since the previous dialog expectation, the last 32511"});
+    EXPECT_EQ(Check(R"({"dialog": 32511, "result": 1})"), std::vector<std::string>{"dialog: expected result 1, it closed with 2"});
+}
+
 }  // namespace
