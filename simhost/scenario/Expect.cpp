@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <optional>
 
@@ -157,13 +158,33 @@ GdlParam ReadExpectedValue(const JsonObject& expect, const std::string& key, boo
     return ReadParamValue(expect, key, allowBool);
 }
 
+// The largest tolerance a number may be compared with. The add-on's
+// values are lengths and levels in metres, angles in radians, counts,
+// diameters in metres and masses: a difference of rounding is far below
+// it, and none of them is checked so loosely that a whole metre, a whole
+// radian or one more bar may pass. A larger one would let any value pass.
+constexpr double MaxTolerance = 1.0;
+
+// "tolerance" (default 0.000001): a number from 0 to MaxTolerance, given
+// only where a number is compared with it.
 double ReadTolerance(const JsonObject& expect)
 {
-    double tolerance = expect.Number("tolerance", 1e-6);
-    if (!(tolerance >= 0.0))
-        expect.Fail("tolerance", "'" + expect.PathOf("tolerance") + "' must not be negative");
+    const double tolerance = expect.Number("tolerance", 1e-6);
+    if (!(tolerance >= 0.0 && tolerance <= MaxTolerance))
+        expect.Fail("tolerance", "'" + expect.PathOf("tolerance") +
+                                     "' must be a number from 0 to 1: a larger one would let almost any value pass");
     return tolerance;
 }
+
+// A tolerance given where no number is compared with it is refused: it
+// would be taken and ignored.
+void RefuseTolerance(const JsonObject& expect, const std::string& why)
+{
+    if (expect.Has("tolerance"))
+        expect.Fail("tolerance", "'" + expect.PathOf("tolerance") + "' is not used: " + why);
+}
+
+bool IsTextValue(const GdlParam& v) { return v.kind == GdlParam::Kind::Text || v.kind == GdlParam::Kind::Texts; }
 
 // Counts by name ("GetElement": 2), checked against the names that can occur.
 std::map<std::string, Int64> ReadCounts(const JsonObject& expect, const std::string& key,
@@ -614,6 +635,11 @@ Check ParseElement(const JsonObject& expect)
         }
         FieldGetter get = it->second;
         GdlParam value = ReadExpectedValue(expect, "value", true);
+        static const std::set<std::string> numbers = {"layer", "story", "x", "y", "level", "angle", "userDataSize"};
+        if (numbers.count(field) == 0)
+            RefuseTolerance(expect, "the field " + field + " is " + (field == "mirrored" ? "true or false" : "a text"));
+        else if (IsTextValue(value) || expect.Raw().at("value").is<bool>())
+            RefuseTolerance(expect, "the value expected is no number");
         return [=](const Host& host, RunContext& ctx) -> Differences {
             std::string why;
             const Element* e = Resolve(host, ctx, expect, ref, why);
@@ -630,6 +656,8 @@ Check ParseElement(const JsonObject& expect)
     if (param.empty())
         expect.Fail("param", "'" + expect.PathOf("param") + "' must name a parameter");
     GdlParam value = ReadExpectedValue(expect, "value", false);
+    if (IsTextValue(value))
+        RefuseTolerance(expect, "the value expected is a text");
     return [=](const Host& host, RunContext& ctx) -> Differences {
         std::string why;
         const Element* e = Resolve(host, ctx, expect, ref, why);
@@ -1008,9 +1036,11 @@ Check ParseLines(const JsonObject& expect)
         expect.Fail("at", "'" + expect.PathOf("at") + "' is \"click\" or \"since\"");
     bool hasMode = expect.Has("mode");
     auto mode = static_cast<Int32>(expect.IntegerIn("mode", 0, -2147483647 - 1, 2147483647));
-    double tolerance = expect.Number("tolerance", 0.000001);
+    const double tolerance = ReadTolerance(expect);
     const picojson::value& v = expect.Raw().at("lines");
     bool byCount = v.is<double>();
+    if (byCount)
+        RefuseTolerance(expect, "the lines are counted, their ends not compared");
     Int64 count = byCount ? expect.Integer("lines") : 0;
     std::vector<ExpectedLine> lines;
     if (!byCount) {
@@ -1101,7 +1131,7 @@ Check ParseZoom(const JsonObject& expect)
     if (!ok)
         expect.Fail("zoom", "'" + expect.PathOf("zoom") + "' is a box [xMin, yMin, xMax, yMax]");
     double box[4] = {list[0].get<double>(), list[1].get<double>(), list[2].get<double>(), list[3].get<double>()};
-    double tolerance = expect.Number("tolerance", 0.000001);
+    const double tolerance = ReadTolerance(expect);
     return [=](const Host& host, RunContext& ctx) -> Differences {
         std::vector<std::string> e;
         for (double d : box)
