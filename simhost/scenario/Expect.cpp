@@ -4,6 +4,7 @@
 // own keys and gives the check to run. A check answers the differences it
 // found, none when the expectation holds. A new kind of check (the lines a
 // rubber line drew, a dialog's items) is one more row in CheckKinds().
+#include "simhost/core/ShortestNumber.hpp"
 #include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include <algorithm>
@@ -43,12 +44,7 @@ std::string Quoted(const std::string& text)
     return out + "\"";
 }
 
-std::string NumberText(double value)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", value);
-    return buf;
-}
+std::string NumberText(double value) { return ShortestNumber(value); }
 
 std::string ListText(const std::vector<std::string>& items)
 {

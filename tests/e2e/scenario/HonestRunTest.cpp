@@ -322,15 +322,28 @@ TEST(HonestRunTest, AFileFromAnEarlierRunIsNotTheRunsOwn)
         << old.errors;
 }
 
-// Whether the text holds what a terminal acts on, or bytes that are not
-// UTF-8: a control character other than the line break, DEL, U+0080 to
-// U+009F.
+// Whether the text holds what a terminal acts on, what looks like
+// something else, or bytes that are not UTF-8: a control character other
+// than the line break, DEL, U+0080 to U+009F, the invisible characters
+// below.
 bool HoldsRawControl(const std::string& text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
         if ((c < 0x20 && c != '\n') || c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0))
+            return true;
+        // The characters that show nothing yet change what is shown:
+        // U+200B to U+200F, U+2028 to U+202E, U+2060, U+2066 to U+2069,
+        // U+FEFF.
+        if (c == 0xE2 && i + 2 < text.size()) {
+            const unsigned third = static_cast<unsigned char>(text[i + 2]);
+            const unsigned code = 0x2000u + ((next & 0x3Fu) << 6) + (third & 0x3Fu);
+            if ((next == 0x80 || next == 0x81) && ((code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
+                                                   code == 0x2060 || (code >= 0x2066 && code <= 0x2069)))
+                return true;
+        }
+        if (c == 0xEF && next == 0xBB && i + 2 < text.size() && static_cast<unsigned char>(text[i + 2]) == 0xBF)
             return true;
     }
     return !SimHost::IsUtf8(text);
@@ -362,6 +375,10 @@ TEST(HonestRunTest, ControlCharactersOfTheScenarioAreShownEscaped)
   {"expect": {"alerts": ["a\u0007\nb\u009B"]}}]})",
          4, {"  step 3 (line 4): alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"},
          {"names.json:4: step 3: expectation did not hold: alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"}},
+        {"invisibleCharacters", "invisible.json", R"({"steps": [
+  {"expect": {"alerts": ["north\u200b wall \u202eevil\u202c \u2066x\u2069 \u2028 \ufeff"]}}]})",
+         4, {"alerts: expected [\"north\\u200B wall \\u202Eevil\\u202C \\u2066x\\u2069 \\u2028 \\uFEFF\"], shown []\n"},
+         {"invisible.json:2: step 1: expectation did not hold: alerts: expected [\"north\\u200B wall"}},
         {"typedText", "typed.json", CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K\u001B[2J"}, {"click": 2}]})"),
          0, {"K\\x1B[2J"}, {}},
         {"path", odd, R"({"steps": [

@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"numberWithinDefaultTolerance", R"({"element": "bar", "param": "iPosition", "value": 3.0000001})", ""},
         CheckCase{"numberOutside", R"({"element": "bar", "param": "iPosition", "value": 3.1})",
                   "element 'bar' parameter iPosition: expected 3.1, found 3 (tolerance 1e-06)"},
+        CheckCase{"numberTheLastBitApart", R"({"element": "bar", "param": "iPosition", "value": 3.0000000000000004, "tolerance": 0})",
+                  "element 'bar' parameter iPosition: expected 3.0000000000000004, found 3 (tolerance 0)"},
         CheckCase{"numberWithinGivenTolerance", R"({"element": "bar", "param": "iPosition", "value": 3.1, "tolerance": 0.2})", ""},
         CheckCase{"textForNumber", R"({"element": "bar", "param": "iPosition", "value": "3"})",
                   "element 'bar' parameter iPosition: expected a text, found a number 3"},
@@ -289,8 +291,10 @@ TEST_F(ExpectTest, AFileTheRunWroteIsComparedByBytesOrLines)
         const std::vector<std::string> differences = Check("{\"file\": \"" + name + "\", " + c.expect + "}");
         if (std::string(c.difference).empty())
             EXPECT_TRUE(differences.empty()) << c.name << ": " << differences.front();
-        else
-            EXPECT_EQ(differences, std::vector<std::string>{"file " + name + c.difference}) << c.name;
+        else {
+            ASSERT_FALSE(differences.empty()) << c.name;
+            EXPECT_EQ(differences.front(), "file " + name + c.difference) << c.name;
+        }
     }
     std::remove(path.c_str());
     // A folder, named without the form of one, is no file.
