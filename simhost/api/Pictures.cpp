@@ -2,6 +2,7 @@
 // ('ZOOM', 'RZOM'), the rebuild ('RBLD') and the view saved as a JPEG
 // picture ('SAVE').
 #include "simhost/api/Requests.hpp"
+#include "simhost/core/ShortestNumber.hpp"
 #include "simhost/view/PlanPicture.hpp"
 #include <cmath>
 #include <cstdio>
@@ -36,9 +37,8 @@ GSErrCode RequestHandlers::ZOOM(const API_Box* box)
     host.view.zoom = *box;
     host.view.zooms.push_back(*box);
     ++host.view.zoomCount;
-    char text[160];
-    std::snprintf(text, sizeof text, "zoom to (%.6g, %.6g) - (%.6g, %.6g)", box->xMin, box->yMin, box->xMax, box->yMax);
-    host.recorder.events.push_back(text);
+    host.recorder.events.push_back("zoom to (" + ShortestNumber(box->xMin) + ", " + ShortestNumber(box->yMin) + ") - (" +
+                                   ShortestNumber(box->xMax) + ", " + ShortestNumber(box->yMax) + ")");
     return NoError;
 }
 

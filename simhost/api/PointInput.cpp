@@ -1,5 +1,6 @@
 // The point input with its rubber lines, the element highlight and the zoom.
 #include "simhost/api/Requests.hpp"
+#include "simhost/core/ShortestNumber.hpp"
 #include <cstdio>
 #include <cstring>
 
@@ -9,9 +10,7 @@ namespace {
 
 std::string PointText(const API_Coord3D& p)
 {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", p.x, p.y, p.z);
-    return buf;
+    return "(" + ShortestNumber(p.x) + ", " + ShortestNumber(p.y) + ", " + ShortestNumber(p.z) + ")";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // own keys and gives the check to run. A check answers the differences it
 // found, none when the expectation holds. A new kind of check (the lines a
 // rubber line drew, a dialog's items) is one more row in CheckKinds().
+#include "simhost/core/ShortestNumber.hpp"
 #include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <optional>
 
@@ -42,12 +44,7 @@ std::string Quoted(const std::string& text)
     return out + "\"";
 }
 
-std::string NumberText(double value)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", value);
-    return buf;
-}
+std::string NumberText(double value) { return ShortestNumber(value); }
 
 std::string ListText(const std::vector<std::string>& items)
 {
@@ -157,13 +154,33 @@ GdlParam ReadExpectedValue(const JsonObject& expect, const std::string& key, boo
     return ReadParamValue(expect, key, allowBool);
 }
 
+// The largest tolerance a number may be compared with. The add-on's
+// values are lengths and levels in metres, angles in radians, counts,
+// diameters in metres and masses: a difference of rounding is far below
+// it, and none of them is checked so loosely that a whole metre, a whole
+// radian or one more bar may pass. A larger one would let any value pass.
+constexpr double MaxTolerance = 1.0;
+
+// "tolerance" (default 0.000001): a number from 0 to MaxTolerance, given
+// only where a number is compared with it.
 double ReadTolerance(const JsonObject& expect)
 {
-    double tolerance = expect.Number("tolerance", 1e-6);
-    if (!(tolerance >= 0.0))
-        expect.Fail("tolerance", "'" + expect.PathOf("tolerance") + "' must not be negative");
+    const double tolerance = expect.Number("tolerance", 1e-6);
+    if (!(tolerance >= 0.0 && tolerance <= MaxTolerance))
+        expect.Fail("tolerance", "'" + expect.PathOf("tolerance") +
+                                     "' must be a number from 0 to 1: a larger one would let almost any value pass");
     return tolerance;
 }
+
+// A tolerance given where no number is compared with it is refused: it
+// would be taken and ignored.
+void RefuseTolerance(const JsonObject& expect, const std::string& why)
+{
+    if (expect.Has("tolerance"))
+        expect.Fail("tolerance", "'" + expect.PathOf("tolerance") + "' is not used: " + why);
+}
+
+bool IsTextValue(const GdlParam& v) { return v.kind == GdlParam::Kind::Text || v.kind == GdlParam::Kind::Texts; }
 
 // Counts by name ("GetElement": 2), checked against the names that can occur.
 std::map<std::string, Int64> ReadCounts(const JsonObject& expect, const std::string& key,
@@ -200,6 +217,22 @@ Differences CompareCounts(const std::string& what, const std::map<std::string, I
                           std::to_string(found));
     }
     return out;
+}
+
+// Where the part of a log (the dialogs shown, the zooms) an expectation
+// looks at begins: what came since the previous expectation of its kind,
+// or, when no step was played since that one, the same part it looked at,
+// so that one dialog can be checked key by key. `since` tells whether a
+// previous expectation of the kind bounds it.
+USize SharedFrom(RunContext::Seen::Shared& seen, USize size, USize played, bool& since)
+{
+    if (!seen.checked || seen.playedAt != played)
+        seen.from = seen.checked ? seen.upTo : 0;
+    since = seen.checked && seen.from > 0;
+    seen.checked = true;
+    seen.upTo = size;
+    seen.playedAt = played;
+    return std::min(seen.from, size);
 }
 
 // ------------------------------------------------------------ alerts
@@ -364,14 +397,13 @@ Check ParseCalls(const JsonObject& expect)
 }
 
 // "requests": {"RPAS": 1}: how often each request was made since the
-// previous requests expectation.
+// previous requests expectation; each a request the host takes, so that a
+// misspelt code is not counted as never made.
 Check ParseRequests(const JsonObject& expect)
 {
     expect.Only({"requests"});
     auto expected = ReadCounts(expect, "requests", [](const JsonObject& counts, const std::string& name) {
-        if (name.size() != 4)
-            counts.Fail(name, "a request code has four letters");
-        return name;
+        return RequestByName(counts, name, name);
     });
     return [expected](const Host& host, RunContext& ctx) -> Differences {
         const std::vector<std::string>& requests = Queries::Requests(host);
@@ -405,6 +437,20 @@ struct ElementRef {
     }
 };
 
+// A selector's "part" and "type": only objects have a library part, so a
+// part with another type would select nothing whatever the model holds,
+// and a count of 0 would hold for it. A part given is named.
+void CheckPartAndType(const JsonObject& sel, bool hasType, API_ElemTypeID type)
+{
+    if (!sel.Has("part"))
+        return;
+    if (sel.String("part").empty())
+        sel.Fail("part", "'" + sel.PathOf("part") + "' names no part");
+    if (hasType && type != API_ObjectID)
+        sel.Fail("part", "'" + sel.PathOf("part") + "' selects objects of a library part, but \"type\" is \"" +
+                             ElementTypeName(type) + "\": only objects have a part, so nothing can match");
+}
+
 ElementRef ReadElementRef(const JsonObject& expect)
 {
     ElementRef ref;
@@ -427,6 +473,7 @@ ElementRef ReadElementRef(const JsonObject& expect)
     ref.hasType = sel.Has("type");
     if (ref.hasType)
         ref.type = ElementType(sel, "type");
+    CheckPartAndType(sel, ref.hasType, ref.type);
     ref.part = sel.String("part");
     if (!ref.hasType && ref.part.empty())
         sel.Fail("type", "'" + expect.PathOf("element") + "' is a name, or selects by \"type\" or \"part\" and \"nth\"");
@@ -584,6 +631,11 @@ Check ParseElement(const JsonObject& expect)
         }
         FieldGetter get = it->second;
         GdlParam value = ReadExpectedValue(expect, "value", true);
+        static const std::set<std::string> numbers = {"layer", "story", "x", "y", "level", "angle", "userDataSize"};
+        if (numbers.count(field) == 0)
+            RefuseTolerance(expect, "the field " + field + " is " + (field == "mirrored" ? "true or false" : "a text"));
+        else if (IsTextValue(value) || expect.Raw().at("value").is<bool>())
+            RefuseTolerance(expect, "the value expected is no number");
         return [=](const Host& host, RunContext& ctx) -> Differences {
             std::string why;
             const Element* e = Resolve(host, ctx, expect, ref, why);
@@ -600,6 +652,8 @@ Check ParseElement(const JsonObject& expect)
     if (param.empty())
         expect.Fail("param", "'" + expect.PathOf("param") + "' must name a parameter");
     GdlParam value = ReadExpectedValue(expect, "value", false);
+    if (IsTextValue(value))
+        RefuseTolerance(expect, "the value expected is a text");
     return [=](const Host& host, RunContext& ctx) -> Differences {
         std::string why;
         const Element* e = Resolve(host, ctx, expect, ref, why);
@@ -629,6 +683,7 @@ Check ParseElementCount(const JsonObject& expect)
     const std::string database = byDatabase ? ReadHostText(sel, "database") : "";
     const bool hasType = sel.Has("type");
     const API_ElemTypeID type = hasType ? ElementType(sel, "type") : API_ObjectID;
+    CheckPartAndType(sel, hasType, type);
     const std::string part = sel.String("part");
     if (!hasType && part.empty())
         sel.Fail("type", "'" + expect.PathOf("elements") + "' selects by \"type\" or \"part\"");
@@ -854,15 +909,18 @@ Check ParseToolTip(const JsonObject& expect)
     };
 }
 
-// "dialog": the last modal dialog shown was this one (its resource id), and
-// each key given holds: "result" (0: closed with the close box), "title",
-// and "item" with "text" and/or "visible", the item as the user last saw it;
-// a list view's item with "listItems" (the texts of its items in order)
-// and/or "pictures" (how many of them show a picture).
+// "dialog": the last modal dialog shown since the previous dialog
+// expectation (see SharedFrom) was this one (its resource id; 0 alone: none
+// was shown), and each key given holds: "result" (0: closed with the close
+// box), "title", and "item" with "text" and/or "visible", the item as the
+// user last saw it; a list view's item with "listItems" (the texts of its
+// items in order) and/or "pictures" (how many of them show a picture).
 Check ParseDialog(const JsonObject& expect)
 {
     expect.Only({"dialog", "result", "title", "item", "text", "visible", "listItems", "pictures"});
-    const Int64 dialog = expect.Integer("dialog");
+    const Int64 dialog = expect.IntegerIn("dialog", 0, 0, 32767);
+    if (dialog == 0 && expect.Raw().size() > 1)
+        expect.Fail("dialog", "\"dialog\": 0 (none shown) takes no other keys");
     const bool hasResult = expect.Has("result"), hasTitle = expect.Has("title"), hasItem = expect.Has("item");
     const Int64 result = expect.Integer("result", 0), item = expect.Integer("item", 0);
     const std::string title = hasTitle ? ReadHostText(expect, "title") : std::string();
@@ -880,10 +938,19 @@ Check ParseDialog(const JsonObject& expect)
     const Int64 pictures = expect.Integer("pictures", 0);
     if (hasItem != (hasText || hasVisible || hasListItems || hasPictures))
         expect.Fail("item", "\"item\" goes with \"text\", \"visible\", \"listItems\" or \"pictures\"");
-    return [=](const Host& host, RunContext&) -> Differences {
-        const auto& shown = host.user.modalDialogs;
-        if (shown.empty())
-            return {"dialog: expected dialog " + std::to_string(dialog) + ", no modal dialog was shown"};
+    return [=](const Host& host, RunContext& ctx) -> Differences {
+        const auto& shown = Queries::ModalDialogs(host);
+        bool since = false;
+        const USize from = SharedFrom(ctx.seen.dialogs, shown.size(), ctx.actionsPlayed, since);
+        const std::string sinceText = since ? " since the previous dialog expectation" : "";
+        if (dialog == 0) {
+            if (from == shown.size())
+                return {};
+            return {"dialog: expected none, shown " + std::to_string(shown.size() - from) + sinceText + ", the last " +
+                    std::to_string(shown.back().resourceId)};
+        }
+        if (from == shown.size())
+            return {"dialog: expected dialog " + std::to_string(dialog) + ", no modal dialog was shown" + sinceText};
         const SimHost::ShownModalDialog& last = shown.back();
         if (last.resourceId != dialog)
             return {"dialog: expected dialog " + std::to_string(dialog) + ", the last shown was " +
@@ -965,9 +1032,11 @@ Check ParseLines(const JsonObject& expect)
         expect.Fail("at", "'" + expect.PathOf("at") + "' is \"click\" or \"since\"");
     bool hasMode = expect.Has("mode");
     auto mode = static_cast<Int32>(expect.IntegerIn("mode", 0, -2147483647 - 1, 2147483647));
-    double tolerance = expect.Number("tolerance", 0.000001);
+    const double tolerance = ReadTolerance(expect);
     const picojson::value& v = expect.Raw().at("lines");
     bool byCount = v.is<double>();
+    if (byCount)
+        RefuseTolerance(expect, "the lines are counted, their ends not compared");
     Int64 count = byCount ? expect.Integer("lines") : 0;
     std::vector<ExpectedLine> lines;
     if (!byCount) {
@@ -988,7 +1057,10 @@ Check ParseLines(const JsonObject& expect)
         const std::vector<DrawnLine>& all = Queries::RubberLines(host);
         std::vector<DrawnLine> drawn;
         if (at == "click") {
-            drawn = Queries::LinesAtLastClick(host);
+            const std::optional<std::vector<DrawnLine>> atClick = Queries::LinesAtLastClick(host);
+            if (!atClick)
+                return {"lines at the click: expected " + std::to_string(count) + ", there was no point input"};
+            drawn = *atClick;
         } else {
             drawn.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(ctx.seen.lines, all.size())), all.end());
             ctx.seen.lines = all.size();
@@ -1043,8 +1115,8 @@ Check ParseHighlight(const JsonObject& expect)
     };
 }
 
-// "zoom": [xMin, yMin, xMax, yMax], the last box the view was zoomed to,
-// within "tolerance".
+// "zoom": [xMin, yMin, xMax, yMax], the last box the view was zoomed to
+// since the previous zoom expectation (see SharedFrom), within "tolerance".
 Check ParseZoom(const JsonObject& expect)
 {
     expect.Only({"zoom", "tolerance"});
@@ -1055,14 +1127,18 @@ Check ParseZoom(const JsonObject& expect)
     if (!ok)
         expect.Fail("zoom", "'" + expect.PathOf("zoom") + "' is a box [xMin, yMin, xMax, yMax]");
     double box[4] = {list[0].get<double>(), list[1].get<double>(), list[2].get<double>(), list[3].get<double>()};
-    double tolerance = expect.Number("tolerance", 0.000001);
-    return [=](const Host& host, RunContext&) -> Differences {
+    const double tolerance = ReadTolerance(expect);
+    return [=](const Host& host, RunContext& ctx) -> Differences {
         std::vector<std::string> e;
         for (double d : box)
             e.push_back(NumberText(d));
-        std::optional<API_Box> last = Queries::LastZoom(host);
-        if (!last)
-            return {"zoom: expected " + ListText(e) + ", the view was not zoomed"};
+        const std::vector<API_Box>& zooms = Queries::Zooms(host);
+        bool since = false;
+        const USize from = SharedFrom(ctx.seen.zooms, zooms.size(), ctx.actionsPlayed, since);
+        if (from == zooms.size())
+            return {"zoom: expected " + ListText(e) + ", the view was not zoomed" +
+                    (since ? " since the previous zoom expectation" : "")};
+        const API_Box* last = &zooms.back();
         double found[4] = {last->xMin, last->yMin, last->xMax, last->yMax};
         std::vector<std::string> f;
         bool same = true;
@@ -1131,6 +1207,15 @@ bool WrittenByTheRun(const Host& host, const std::string& path)
     return false;
 }
 
+// Whether a path names a folder by its form alone: ".", "..", "/", or one
+// ending in "/", "/." or "/..".
+bool NamesAFolder(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    return last.empty() || last == "." || last == "..";
+}
+
 // The file's bytes, or its lines, against the expected ones.
 Differences CompareFile(const std::string& what, std::ifstream& in, bool byText, const std::string& text,
                         const std::vector<std::string>& lines)
@@ -1168,13 +1253,20 @@ Differences CompareFile(const std::string& what, std::ifstream& in, bool byText,
 // "file": a file of the run, by its path in the out folder (or absolute),
 // with "text": its exact bytes (UTF-8, as JSON writes them: "\t", "\r\n"),
 // "textLines": its lines (each ended by "\n" or "\r\n", the last may be
-// not), or "exists": false, that it was not written.
+// not), or "exists": false, that it was not written. "text" and
+// "textLines" hold only for a file this run wrote.
 Check ParseFile(const JsonObject& expect)
 {
     expect.Only({"file", "text", "textLines", "exists"});
     const std::string file = expect.String("file");
     if (file.empty())
         expect.Fail("file", "'" + expect.PathOf("file") + "' names the file: a path in the out folder");
+    // The system's paths end at a NUL: the part before it would be checked
+    // in place of the name given.
+    if (file.find('\0') != std::string::npos)
+        expect.Fail("file", "'" + expect.PathOf("file") + "' holds a NUL character, which no file name holds");
+    if (NamesAFolder(file))
+        expect.Fail("file", "'" + expect.PathOf("file") + "' names a folder, not a file");
     const int forms = (expect.Has("text") ? 1 : 0) + (expect.Has("textLines") ? 1 : 0) + (expect.Has("exists") ? 1 : 0);
     if (forms != 1 || (expect.Has("exists") && expect.Bool("exists")))
         expect.Fail("file", "a file expectation gives one of \"text\" (its bytes), \"textLines\" or \"exists\": false");
@@ -1187,6 +1279,10 @@ Check ParseFile(const JsonObject& expect)
     return [=](const Host& host, RunContext& ctx) -> Differences {
         const std::string path = file[0] == '/' ? file : ctx.outDir + "/" + file;
         const std::string what = "file " + file;
+        // A folder opens as an empty file would.
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            return {what + ": it is a folder, not a file (" + path + ")"};
         std::ifstream in(path, std::ios::binary);
         // "Not written" is about this run: a file an earlier run left in the
         // out folder is no file this run wrote. A difference in a file the
@@ -1196,10 +1292,11 @@ Check ParseFile(const JsonObject& expect)
             return written ? Differences{what + ": expected no such file, the run wrote it"} : Differences{};
         if (!in)
             return {what + ": expected it written, there is no such file (" + path + ")"};
-        Differences out = CompareFile(what, in, byText, text, lines);
-        if (!out.empty() && !written)
-            out.push_back(what + ": the run did not write it: the file was there before the run");
-        return out;
+        // Its bytes are this run's only when the run wrote it: a file an
+        // earlier run left would pass for what this run did not do.
+        if (!written)
+            return {what + ": the run did not write it: the file was there before the run"};
+        return CompareFile(what, in, byText, text, lines);
     };
 }
 

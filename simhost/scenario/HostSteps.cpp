@@ -14,9 +14,7 @@ namespace {
 
 std::array<char, 5> RequestLetters(const JsonObject& step, const std::string& key)
 {
-    std::string code = step.String(key);
-    if (code.size() != 4)
-        step.Fail(key, "a request code has four letters");
+    const std::string code = RequestByName(step, key, step.String(key));
     return {code[0], code[1], code[2], code[3], 0};
 }
 

@@ -51,6 +51,28 @@ bool IsUtf8(const std::string& text)
     return true;
 }
 
+namespace {
+
+// The code point of the three-byte UTF-8 sequence at `at`.
+unsigned CodePoint3(const std::string& text, size_t at)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]) & 0xFFu; };
+    return ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+}
+
+// The characters that show nothing themselves yet change what is shown:
+// zero-width spaces and joiners, the direction marks, embeddings,
+// overrides and isolates, which reorder the text around them, the line
+// and paragraph separators, and the byte-order mark. "north\u200B wall"
+// looks as "north wall" does.
+bool IsInvisibleFormat(unsigned c)
+{
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || c == 0x2060 ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+}  // namespace
+
 std::string Printable(const std::string& text)
 {
     std::string out;
@@ -67,6 +89,11 @@ std::string Printable(const std::string& text)
             // (U+009B begins an escape sequence as ESC [ does).
             char code[7];
             std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(text[at + 1]));
+            out += code;
+            at += n;
+        } else if (n == 3 && IsInvisibleFormat(CodePoint3(text, at))) {
+            char code[7];
+            std::snprintf(code, sizeof code, "\\u%04X", CodePoint3(text, at));
             out += code;
             at += n;
         } else {

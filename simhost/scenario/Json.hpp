@@ -19,7 +19,10 @@ bool IsUtf8(const std::string& text);
 // The text as a message or the report may show it, so that a terminal
 // shows what is there rather than acting on it: control characters
 // (the line break too) and bytes that are not UTF-8 as \xNN, the control
-// characters U+0080 to U+009F as \u0080.
+// characters U+0080 to U+009F as \u0080, and the characters that show
+// nothing yet change what is shown (zero-width spaces and joiners, the
+// direction marks, embeddings, overrides and isolates, U+2028, U+2029,
+// the byte-order mark) as \u200B.
 std::string Printable(const std::string& text);
 
 // A scenario the runner refuses: its file, the line and the reason (which

@@ -1,3 +1,4 @@
+#include "simhost/core/ShortestNumber.hpp"
 #include "simhost/scenario/Scenario.hpp"
 #include "simhost/scenario/StateQueries.hpp"
 #include "simhost/scenario/Steps.hpp"
@@ -47,16 +48,10 @@ void WriteMenu(const MenuRegistration& m, std::ostream& out)
     }
 }
 
-// A number of the model: fifteen significant digits, as many as a decimal
-// number keeps through a double, so that values a scenario or a command
-// tells apart differ here too, while the last bit of a computation's
-// rounding does not show (0.1 + 0.2 is 0.3).
-std::string ModelNumber(double value)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%.15g", value == 0 ? 0.0 : value);  // no "-0"
-    return text;
-}
+// A number of the model: as many significant digits as tell it apart
+// from every other double, so that two reports differ wherever their
+// models do; a value written with few digits keeps them.
+std::string ModelNumber(double value) { return ShortestNumber(value); }
 
 std::string ReportUtf8(const std::u16string& text) { return GS::EncodeText(text, CC_UTF8); }
 

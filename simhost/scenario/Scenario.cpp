@@ -103,22 +103,25 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
     return steps;
 }
 
-// Whether a step plans a failure that may take the run another way.
-bool PlansFailure(const std::vector<ParsedStep>& steps)
-{
-    for (const ParsedStep& step : steps)
-        if (step.action == "failCall" || step.action == "failNthCall" || step.action == "failRequest" ||
-            step.action == "cancelProgress")
-            return true;
-    return false;
-}
-
 // The answers still waiting at the end of the run: the last `waiting` of
 // those given (each kind is taken first come first served).
 void AddUnused(const std::vector<GivenAnswer>& given, size_t waiting, std::vector<GivenAnswer>& unused)
 {
     for (size_t i = given.size() - std::min(waiting, given.size()); i < given.size(); ++i)
         unused.push_back(given[i]);
+}
+
+// The user's cancels no progress window took: planned failures, listed
+// as the failing calls no call came to are.
+void AddUnusedCancels(const Host& host, const RunContext& ctx, std::vector<GivenAnswer>& unused)
+{
+    std::vector<GivenAnswer> left;
+    AddUnused(ctx.given.cancels, host.user.cancelAtCheck > 0 ? 1 : 0, left);
+    left.insert(left.end(), ctx.given.cancelsReplaced.begin(), ctx.given.cancelsReplaced.end());
+    for (GivenAnswer& cancel : left) {
+        cancel.plan = true;
+        unused.push_back(cancel);
+    }
 }
 
 // The planned failures of calls and requests that failed none: no call
@@ -130,6 +133,7 @@ void AddUnreachedFailures(const Host& host, const RunContext& ctx, std::vector<G
         if (record.failed > 0)
             continue;
         GivenAnswer left = plan.given;
+        left.plan = true;
         const std::string why = record.replaced ? plan.replaced : plan.unreached;
         if (plan.nthCall) {
             const Int64 until = record.callsUntil < 0 ? host.faultPlan.FailableCallCount() : record.callsUntil;
@@ -144,7 +148,7 @@ void AddUnreachedFailures(const Host& host, const RunContext& ctx, std::vector<G
 
 // The answers no dialog, alert, input or progress window took, and the
 // actions dialogs closed before, in the order of the steps that gave them.
-std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext& ctx)
+std::vector<GivenAnswer> UnusedAnswers(const Host& host, const RunContext& ctx)
 {
     std::vector<GivenAnswer> unused;
     AddUnused(ctx.given.dialogs, host.user.dialogAnswers.size(), unused);
@@ -152,8 +156,7 @@ std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext
     AddUnused(ctx.given.fileDialogs, host.user.fileDialogs.Pending(), unused);
     AddUnused(ctx.given.pointInputs, host.user.pointInputs.answers.size(), unused);
     AddUnused(ctx.given.settingsDialogs, host.user.settingsDialogs.size(), unused);
-    AddUnused(ctx.given.cancels, host.user.cancelAtCheck > 0 ? 1 : 0, unused);
-    unused.insert(unused.end(), ctx.given.cancelsReplaced.begin(), ctx.given.cancelsReplaced.end());
+    AddUnusedCancels(host, ctx, unused);
     AddUnreachedFailures(host, ctx, unused);
     for (const UnplayedActions& left : host.user.unplayedActions) {
         std::string what = "dialog " + std::to_string(left.dialog) + " closed (" +
@@ -166,10 +169,19 @@ std::vector<ExpectationFailure> UnusedAnswers(const Host& host, const RunContext
     }
     std::stable_sort(unused.begin(), unused.end(),
                      [](const GivenAnswer& a, const GivenAnswer& b) { return a.line < b.line; });
-    std::vector<ExpectationFailure> out;
-    for (const GivenAnswer& a : unused)
-        out.push_back({a.step, a.line, a.what});
-    return out;
+    return unused;
+}
+
+// Whether an unused answer fails the run: a planned failure never does,
+// and an answer does unless a planned failure happened, which may have
+// taken the run another way.
+bool FailsTheRun(const GivenAnswer& unused, const RunContext& ctx) { return !unused.plan && !ctx.failureHappened; }
+
+// How many of the unused answers fail the run.
+size_t UnusedThatFail(const RunContext& ctx)
+{
+    return static_cast<size_t>(std::count_if(ctx.unusedAnswers.begin(), ctx.unusedAnswers.end(),
+                                             [&](const GivenAnswer& a) { return FailsTheRun(a, ctx); }));
 }
 
 // The commands that ran during a step go into the events after it.
@@ -178,6 +190,8 @@ void PlayStep(Host& host, RunContext& ctx, const ParsedStep& step, const std::st
     ctx.step = label;
     host.recorder.events.push_back("-- " + label + ": " + step.action);
     USize before = Queries::CommandsRun(host).size();
+    if (step.action != "expect")
+        ++ctx.actionsPlayed;
     step.play(host, ctx);
     std::vector<Queries::CommandRun> commands = Queries::CommandsRun(host);
     for (USize i = before; i < commands.size(); ++i)
@@ -263,9 +277,10 @@ std::string Verdict(int exitCode, const RunContext& ctx)
         if (!ctx.failedExpectations.empty())
             why = std::to_string(ctx.failedExpectations.size()) + " of " + std::to_string(ctx.expectationsChecked) +
                   " expectations did not hold";
-        if (!ctx.unusedAnswers.empty() && !ctx.failurePlanned)
-            why += (why.empty() ? "" : "; ") + std::to_string(ctx.unusedAnswers.size()) +
-                   (ctx.unusedAnswers.size() == 1 ? " answer was not used" : " answers were not used");
+        const size_t unused = UnusedThatFail(ctx);
+        if (unused > 0)
+            why += (why.empty() ? "" : "; ") + std::to_string(unused) +
+                   (unused == 1 ? " answer was not used" : " answers were not used");
         return "failed: " + why;
     }
     }
@@ -285,8 +300,17 @@ void WriteRunSummary(const Host& host, const RunContext& ctx, std::ostream& out)
         << " did not hold\n";
     for (const auto& f : ctx.failedExpectations)
         out << "  " << f.step << " (line " << f.line << "): " << Printable(f.what) << "\n";
-    out << "-- unused answers: " << (ctx.unusedAnswers.empty() ? "none" : std::to_string(ctx.unusedAnswers.size()))
-        << (ctx.failurePlanned && !ctx.unusedAnswers.empty() ? " (listed only: the run plans a failure)" : "") << "\n";
+    const size_t failing = UnusedThatFail(ctx), listed = ctx.unusedAnswers.size();
+    std::string only;
+    const bool plansOnly = std::all_of(ctx.unusedAnswers.begin(), ctx.unusedAnswers.end(),
+                                       [](const GivenAnswer& a) { return a.plan; });
+    if (listed > 0 && plansOnly)
+        only = " (listed only: planned failures that failed nothing)";
+    else if (listed > 0 && failing == 0)
+        only = " (listed only: a planned failure happened, the run may have taken another way)";
+    else if (failing < listed)
+        only = " (the planned failures among them listed only)";
+    out << "-- unused answers: " << (listed == 0 ? "none" : std::to_string(listed)) << only << "\n";
     for (const auto& f : ctx.unusedAnswers)
         out << "  " << f.step << " (line " << f.line << "): " << Printable(f.what) << "\n";
 }
@@ -359,8 +383,7 @@ struct HostRun {
 };
 
 // The scenario's head and every step, so that a malformed scenario is
-// refused as a whole; the add-on to load and whether a step plans a
-// failure go into `ctx`.
+// refused as a whole; the add-on to load goes into `ctx`.
 ParsedScenario ParseScenario(const JsonObject& top, const RunOutput& out, RunContext& ctx)
 {
     top.Only({"description", "host", "addOn", "environmentKind", "setup", "steps"});
@@ -377,7 +400,6 @@ ParsedScenario ParseScenario(const JsonObject& top, const RunOutput& out, RunCon
     std::map<std::string, int> named;
     std::vector<ParsedStep> setup = ParseSteps(top, "setup", named);
     ParsedScenario scenario{environmentKind, std::move(setup), ParseSteps(top, "steps", named)};
-    ctx.failurePlanned = PlansFailure(scenario.setup) || PlansFailure(scenario.steps);
     ctx.addOn = addOn;
     return scenario;
 }
@@ -463,6 +485,7 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
         PlayStep(host, ctx, scenario.steps[i], "step " + std::to_string(i + 1));
     if (host.session.AddOnLoaded())
         host.session.UnloadAddOn(true);
+    ctx.failureHappened = PlannedFailureHappened(host, ctx);
     ctx.unusedAnswers = UnusedAnswers(host, ctx);
     WriteReport(host, out.report);
     WriteRunSummary(host, ctx, out.report);
@@ -471,15 +494,15 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
     return true;
 }
 
-// The expectations that did not hold and, unless the run plans a failure,
-// the answers not used, as error lines.
+// The expectations that did not hold and the answers not used that fail
+// the run, as error lines.
 void ListUnmet(const RunContext& ctx, const RunOutput& out)
 {
     for (const auto& f : ctx.failedExpectations)
         out.errors << out.who << ": " << out.shownPath << ":" << f.line << ": " << f.step
                    << ": expectation did not hold: " << Printable(f.what) << "\n";
-    if (!ctx.failurePlanned)
-        for (const auto& f : ctx.unusedAnswers)
+    for (const auto& f : ctx.unusedAnswers)
+        if (FailsTheRun(f, ctx))
             out.errors << out.who << ": " << out.shownPath << ":" << f.line << ": " << f.step
                        << ": answer not used: " << Printable(f.what) << "\n";
 }
@@ -493,7 +516,7 @@ int ExitCode(const HostRun& run, Int64 leaked, const RunContext& ctx)
         return 1;
     if (run.unwritten)
         return 2;
-    return ctx.failedExpectations.empty() && (ctx.unusedAnswers.empty() || ctx.failurePlanned) ? 0 : 4;
+    return ctx.failedExpectations.empty() && UnusedThatFail(ctx) == 0 ? 0 : 4;
 }
 
 }  // namespace

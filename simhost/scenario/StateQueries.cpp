@@ -130,11 +130,13 @@ std::optional<EntryState> PaletteEntry(const Host& host, USize entry)
 
 const std::vector<DrawnLine>& RubberLines(const Host& host) { return host.user.pointInputs.lines; }
 
-std::vector<DrawnLine> LinesAtLastClick(const Host& host)
+std::optional<std::vector<DrawnLine>> LinesAtLastClick(const Host& host)
 {
     const std::vector<ShownPointInput>& shown = host.user.pointInputs.shown;
-    if (shown.empty() || shown.back().stops.empty() || !shown.back().stops.back().click)
-        return {};
+    if (shown.empty())
+        return std::nullopt;
+    if (shown.back().stops.empty() || !shown.back().stops.back().click)
+        return std::vector<DrawnLine>{};
     return shown.back().stops.back().lines;
 }
 
@@ -146,12 +148,9 @@ std::vector<API_Guid> Highlighted(const Host& host)
     return guids;
 }
 
-std::optional<API_Box> LastZoom(const Host& host)
-{
-    if (host.view.zooms.empty())
-        return std::nullopt;
-    return host.view.zooms.back();
-}
+const std::vector<API_Box>& Zooms(const Host& host) { return host.view.zooms; }
+
+const std::vector<ShownModalDialog>& ModalDialogs(const Host& host) { return host.user.modalDialogs; }
 
 const std::vector<ElementEventSent>& ElementEvents(const Host& host) { return host.recorder.elementEvents; }
 

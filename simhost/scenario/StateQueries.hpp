@@ -68,12 +68,15 @@ std::optional<PaletteState> Palette(const Host& host);
 std::optional<EntryState> PaletteEntry(const Host& host, USize entry);
 
 // Every rubber line drawn during point inputs, in order; the lines drawn
-// at the last point input's click (none when it was cancelled or none was shown).
+// at the last point input's click (none when it was cancelled; nothing
+// when no point input was shown).
 const std::vector<DrawnLine>& RubberLines(const Host& host);
-std::vector<DrawnLine> LinesAtLastClick(const Host& host);
-// The highlighted elements; the last box the view was zoomed to.
+std::optional<std::vector<DrawnLine>> LinesAtLastClick(const Host& host);
+// The highlighted elements; the boxes the view was zoomed to, in order.
 std::vector<API_Guid> Highlighted(const Host& host);
-std::optional<API_Box> LastZoom(const Host& host);
+const std::vector<API_Box>& Zooms(const Host& host);
+// The modal dialogs shown, in order.
+const std::vector<ShownModalDialog>& ModalDialogs(const Host& host);
 // The element events the host had for the add-on, in order.
 const std::vector<ElementEventSent>& ElementEvents(const Host& host);
 

@@ -22,6 +22,29 @@ HostSlot SlotByName(const JsonObject& where, const std::string& key, const std::
     where.Fail(key, "unknown host call '" + name + "'");
 }
 
+std::string RequestByName(const JsonObject& where, const std::string& key, const std::string& name)
+{
+    static const std::vector<std::string> known = {
+#define HOST_REQUEST(Code, Slot, Params, Args) #Code,
+#include "platform/api/HostRequests.def"
+    };
+    if (std::find(known.begin(), known.end(), name) != known.end())
+        return name;
+    std::string list;
+    for (const std::string& k : known)
+        list += (list.empty() ? "" : ", ") + k;
+    where.Fail(key, "unknown request '" + name + "': the host takes " + list);
+}
+
+bool PlannedFailureHappened(const Host& host, const RunContext& ctx)
+{
+    for (const RunContext::Given::Failure& plan : ctx.given.failures)
+        if (host.faultPlan.Record(plan.record).failed > 0)
+            return true;
+    return std::any_of(host.recorder.progressWindows.begin(), host.recorder.progressWindows.end(),
+                       [](const ProgressWindow& w) { return w.cancelled; });
+}
+
 Int32 ReadLayer(const JsonObject& step, const std::string& key)
 {
     return static_cast<Int32>(step.IntegerIn(key, 1, 1, 2147483647));

@@ -30,11 +30,15 @@ struct ExpectationFailure {
 
 // An answer the user gave in advance for a dialog, an alert, a file
 // dialog, a point input, an object settings dialog or a progress window to
-// come: the step and line that gave it, and what it was.
+// come: the step and line that gave it, and what it was. A planned
+// failure (a failing call or request, a cancel in a progress window) is
+// kept so too, marked `plan`: one that failed nothing is listed, but being
+// a plan rather than an answer it never fails the run.
 struct GivenAnswer {
     std::string step;
     int line = 0;
     std::string what;
+    bool plan = false;
 };
 
 // What steps share while a scenario runs.
@@ -62,7 +66,18 @@ struct RunContext {
         USize lines = 0;
         USize elementEvents = 0;
         USize resourceAlerts = 0;
+        // Dialogs and zooms are checked key by key in expectations one
+        // after another: those with no step between them look at the same
+        // ones, and the next step's expectation at what came after.
+        struct Shared {
+            bool checked = false;  // an expectation of the kind came before
+            USize from = 0;        // where the ones looked at begin
+            USize upTo = 0;        // where they ended at the last check
+            USize playedAt = 0;    // `actionsPlayed` at the last check
+        } dialogs, zooms;
     } seen;
+    // How many steps that do something (not `expect`) were played.
+    USize actionsPlayed = 0;
     Int32 expectationsChecked = 0;
     std::vector<ExpectationFailure> failedExpectations;
 
@@ -85,13 +100,14 @@ struct RunContext {
         };
         std::vector<Failure> failures;
     } given;
-    // The answers no dialog, alert or input took, and the dialogs' actions
-    // left when their dialog closed.
-    std::vector<ExpectationFailure> unusedAnswers;
-    // Whether a step plans a failure (a failing call or request, a cancel
-    // in a progress window): the run may then take another way, and
-    // answers it did not use are listed but do not fail it.
-    bool failurePlanned = false;
+    // The answers no dialog, alert or input took, the dialogs' actions
+    // left when their dialog closed, and the planned failures that failed
+    // nothing (`plan`).
+    std::vector<GivenAnswer> unusedAnswers;
+    // Whether a planned failure happened by the end of the run (see
+    // PlannedFailureHappened): the run may then have taken another way,
+    // and the answers it did not use are listed but do not fail it.
+    bool failureHappened = false;
 
     // The failure a failNthCall step planned.
     bool faultPlanned = false;
@@ -99,6 +115,12 @@ struct RunContext {
     std::string faultStep;
     Int64 failableCallsBeforeFault = 0;
 };
+
+// Whether a planned failure has happened so far: a failCall, failNthCall
+// or failRequest failed a call, or the user's cancel reached a progress
+// window. Only then may the run have taken another way than the scenario
+// describes; a plan nothing reached changed nothing.
+bool PlannedFailureHappened(const Host& host, const RunContext& ctx);
 
 using StepAction = std::function<void(Host&, RunContext&)>;
 using StepParser = std::function<StepAction(const JsonObject&)>;
@@ -144,6 +166,10 @@ std::string Beside(const std::string& scenarioPath, const std::string& path);
 
 // A table slot by its name, with or without the "Host" prefix.
 HostSlot SlotByName(const JsonObject& where, const std::string& key, const std::string& name);
+
+// A request by its four letters ("RPAS"): one the host takes, as its
+// list of requests names them; another refuses the scenario at `key`.
+std::string RequestByName(const JsonObject& where, const std::string& key, const std::string& name);
 
 // A layer's index ("layer", "index"): 1 (the default) or more.
 Int32 ReadLayer(const JsonObject& step, const std::string& key);

@@ -26,9 +26,9 @@ StepAction ParseMenu(const JsonObject& step)
     step.Only({"do", "menu", "item"});
     auto menu = static_cast<Int16>(step.IntegerIn("menu", 32510, 1, Int16Max));
     auto item = static_cast<Int32>(step.IntegerIn("item", 1, 1, Int32Max));
-    // The user chooses only an item the add-on's menus show. In a run that
-    // plans a failure the add-on may have registered fewer: then the
-    // events say so and nothing runs.
+    // The user chooses only an item the add-on's menus show. Once a
+    // planned failure has happened the add-on may have registered fewer:
+    // then the events say so and nothing runs.
     return [=](Host& host, RunContext& ctx) {
         const std::vector<MenuRegistration>& menus = host.session.menus;
         const bool shown = std::any_of(menus.begin(), menus.end(), [&](const MenuRegistration& m) {
@@ -37,7 +37,7 @@ StepAction ParseMenu(const JsonObject& step)
         const std::string what = "menu " + std::to_string(menu) + " item " + std::to_string(item);
         if (shown)
             host.user.RunMenuCommand(menu, item);
-        else if (ctx.failurePlanned)
+        else if (PlannedFailureHappened(host, ctx))
             host.recorder.events.push_back(what + ": the add-on's menus show no such item; the user cannot choose it");
         else
             step.Fail("menu", what + ": the add-on's menus show no such item");

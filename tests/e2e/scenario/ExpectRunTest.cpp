@@ -139,23 +139,20 @@ TEST(ExpectRunTest, FailNthCallFailsTheCallCountedFromItsStep)
         << beyond.report;
 }
 
-// A file's expectation: its exact bytes, its lines whatever ends them, or
-// that it is not there; a difference names the line or the bytes.
-TEST(ExpectRunTest, AFileExpectationComparesBytesOrLines)
+// A file's expectation holds only for a file the run wrote: one that was
+// there before it, whatever it holds, is not the run's; one not there is
+// named. (What the bytes and lines are compared with: ExpectTest.)
+TEST(ExpectRunTest, AFileExpectationHoldsOnlyForAFileTheRunWrote)
 {
     const std::string file = TestRunFolder() + "/written.txt";
     std::ofstream(file, std::ios::binary) << "a\tb\r\nc\n";
     struct Case {
-        const char* check;  // what follows "file": ...
+        const char* check;    // what follows "file": ...
         const char* differs;  // empty when the expectation holds
     };
     for (const Case& c : {
-             Case{R"("text": "a\tb\r\nc\n")", ""},
-             Case{R"("text": "a\tb\nc\n")", "expected 6 bytes \"a\\tb\\nc\\n\", found 7 bytes \"a\\tb\\r\\nc\\n\""},
-             Case{R"("textLines": ["a\tb", "c"])", ""},
-             Case{R"("textLines": ["a\tb", "d"])", "line 2: expected \"d\", found \"c\""},
-             Case{R"("textLines": ["a\tb"])", "line 2: expected no line, found \"c\""},
-             // Written before the run, not by it.
+             Case{R"("text": "a\tb\r\nc\n")", ": the run did not write it: the file was there before the run"},
+             Case{R"("textLines": ["a\tb", "c"])", ": the run did not write it: the file was there before the run"},
              Case{R"("exists": false)", ""},
          }) {
         const std::string text = std::string("{\"steps\": [{\"expect\": {\"file\": \"") + file + "\", " + c.check + "}}]}";
@@ -163,9 +160,7 @@ TEST(ExpectRunTest, AFileExpectationComparesBytesOrLines)
         const std::string differs = c.differs;
         EXPECT_EQ(run.exitCode, differs.empty() ? 0 : 4) << c.check << "\n" << run.errors;
         if (!differs.empty()) {
-            EXPECT_NE(run.errors.find("file " + file + (differs.rfind("line", 0) == 0 ? " " : ": ") + differs),
-                      std::string::npos)
-                << c.check << "\n" << run.errors;
+            EXPECT_NE(run.errors.find("file " + file + differs), std::string::npos) << c.check << "\n" << run.errors;
         }
     }
     RunResult missing = RunFile(WriteScenario("missing.json", "{\"steps\": [{\"expect\": {\"file\": \"none.txt\", \"text\": \"\"}}]}"));

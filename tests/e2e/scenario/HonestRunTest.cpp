@@ -107,22 +107,50 @@ TEST(HonestRunTest, AnswersThatAreTakenPass)
     EXPECT_NE(run.report.find("-- unused answers: none\n"), std::string::npos) << run.report;
 }
 
-// A planned failure may take the run another way: the answers it did not
-// use are listed, and do not fail it.
-TEST(HonestRunTest, WithAPlannedFailureUnusedAnswersAreOnlyListed)
+struct PlannedCase {
+    const char* plan;       // the set-up step
+    std::string steps;      // the steps, from line 3, ending with an unused alert answer
+    int exitCode;
+    std::string listed;     // the head of the list
+};
+
+// A planned failure that happened may take the run another way: the
+// answers it did not use are then only listed. One that failed nothing
+// (a call that never came, a cancel no progress window reached) changed
+// nothing, and the unused answers fail the run as without it.
+TEST(HonestRunTest, UnusedAnswersAreOnlyListedOnceAPlannedFailureHappened)
 {
-    for (const char* plan : {R"({"do": "failCall", "slot": "GetElement", "times": 1})", R"({"do": "failNthCall", "n": 1000000})",
-                             R"({"do": "failRequest", "request": "RPAS", "times": 1})", R"({"do": "cancelProgress"})"}) {
+    const std::string unusedAlert = R"(  {"do": "alert", "button": 2}]})";
+    const std::string failedNothing = "-- unused answers: 2 (the planned failures among them listed only)\n"
+                                      "  setup step 1 (line 1): ";
+    const std::string happened =
+        "-- unused answers: 1 (listed only: a planned failure happened, the run may have taken another way)\n"
+        "  step ";
+    const std::vector<PlannedCase> cases = {
+        {R"({"do": "failCall", "slot": "GetElement", "times": 1})", unusedAlert, 4, failedNothing},
+        {R"({"do": "failNthCall", "n": 2147483647})", unusedAlert, 4, failedNothing},
+        {R"({"do": "failRequest", "request": "RPAS", "times": 1})", unusedAlert, 4, failedNothing},
+        {R"({"do": "cancelProgress"})", unusedAlert, 4, failedNothing},
+        {R"({"do": "failNthCall", "n": 1})", unusedAlert, 0, happened},
+        {R"({"do": "failRequest", "request": "ALIB", "times": 1})", "  {\"do\": \"menu\"},\n" + unusedAlert, 0, happened},
+        {R"({"do": "cancelProgress", "atCheck": 1})",
+         R"(  {"do": "loadLibrary"},
+  {"do": "place", "part": "rf_stirrup", "name": "s", "params": {"iPosition": 1, "bOnlyOneBar": 0}},
+  {"do": "menu"},
+  {"do": "select", "names": ["s"]},
+  {"do": "chooseItem", "entry": 0, "item": 1},
+)" + unusedAlert,
+         0, happened},
+    };
+    for (const PlannedCase& c : cases) {
         const RunResult run = RunFile(WriteScenario(
-            "planned.json", std::string("{\"setup\": [") + plan + "],\n \"steps\": [\n  {\"do\": \"alert\", \"button\": 2}]}"));
-        EXPECT_EQ(run.exitCode, 0) << plan << "\n" << run.errors << run.report;
-        // The plan itself, which nothing reached, is listed too.
-        EXPECT_NE(run.report.find("-- unused answers: 2 (listed only: the run plans a failure)\n  setup step 1 (line 1): "),
-                  std::string::npos)
-            << plan << "\n" << run.report;
-        EXPECT_NE(run.report.find("  step 1 (line 3): button 2 for an alert: no alert came\n"), std::string::npos)
-            << plan << "\n" << run.report;
-        EXPECT_EQ(run.errors.find("answer not used"), std::string::npos) << plan << "\n" << run.errors;
+            "planned.json", std::string("{\"setup\": [") + c.plan + "],\n \"steps\": [\n" + c.steps));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.plan << "\n" << run.errors << run.report;
+        EXPECT_NE(run.report.find(c.listed), std::string::npos) << c.plan << "\n" << run.report;
+        EXPECT_NE(run.report.find("button 2 for an alert: no alert came\n"), std::string::npos) << c.plan << "\n" << run.report;
+        EXPECT_EQ(run.errors.find("answer not used: button 2 for an alert") == std::string::npos, c.exitCode == 0)
+            << c.plan << "\n" << run.errors;
+        EXPECT_EQ(run.errors.find("answer not used: the failure"), std::string::npos) << c.plan << "\n" << run.errors;
     }
 }
 
@@ -171,7 +199,7 @@ TEST(HonestRunTest, PlannedFailuresNoCallCameToAreListed)
         EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.errors << run.report;
         std::string listed = c.listed.empty() ? "-- unused answers: none\n"
                                               : "-- unused answers: " + std::to_string(c.listed.size()) +
-                                                    " (listed only: the run plans a failure)\n";
+                                                    " (listed only: planned failures that failed nothing)\n";
         for (const std::string& line : c.listed)
             listed += "  " + line + "\n";
         EXPECT_NE(run.report.find(listed + "-- files written"), std::string::npos) << c.name << "\n" << run.report;
@@ -201,7 +229,7 @@ TEST(HonestRunTest, TheUsersCancelIsTakenOnceAndOneNoWindowTookIsListed)
   {"do": "menu"},
   {"do": "cancelProgress"}]})"));
     EXPECT_EQ(unused.exitCode, 0) << unused.errors << unused.report;
-    EXPECT_NE(unused.report.find("-- unused answers: 2 (listed only: the run plans a failure)\n"
+    EXPECT_NE(unused.report.find("-- unused answers: 2 (listed only: planned failures that failed nothing)\n"
                                  "  step 1 (line 2): the cancel at cancel check 3 from the step: no progress window came to it\n"
                                  "  step 3 (line 4): the cancel at cancel check 1 from the step: no progress window came to it\n"),
               std::string::npos)
@@ -294,15 +322,28 @@ TEST(HonestRunTest, AFileFromAnEarlierRunIsNotTheRunsOwn)
         << old.errors;
 }
 
-// Whether the text holds what a terminal acts on, or bytes that are not
-// UTF-8: a control character other than the line break, DEL, U+0080 to
-// U+009F.
+// Whether the text holds what a terminal acts on, what looks like
+// something else, or bytes that are not UTF-8: a control character other
+// than the line break, DEL, U+0080 to U+009F, the invisible characters
+// below.
 bool HoldsRawControl(const std::string& text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
         if ((c < 0x20 && c != '\n') || c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0))
+            return true;
+        // The characters that show nothing yet change what is shown:
+        // U+200B to U+200F, U+2028 to U+202E, U+2060, U+2066 to U+2069,
+        // U+FEFF.
+        if (c == 0xE2 && i + 2 < text.size()) {
+            const unsigned third = static_cast<unsigned char>(text[i + 2]);
+            const unsigned code = 0x2000u + ((next & 0x3Fu) << 6) + (third & 0x3Fu);
+            if ((next == 0x80 || next == 0x81) && ((code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
+                                                   code == 0x2060 || (code >= 0x2066 && code <= 0x2069)))
+                return true;
+        }
+        if (c == 0xEF && next == 0xBB && i + 2 < text.size() && static_cast<unsigned char>(text[i + 2]) == 0xBF)
             return true;
     }
     return !SimHost::IsUtf8(text);
@@ -334,6 +375,10 @@ TEST(HonestRunTest, ControlCharactersOfTheScenarioAreShownEscaped)
   {"expect": {"alerts": ["a\u0007\nb\u009B"]}}]})",
          4, {"  step 3 (line 4): alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"},
          {"names.json:4: step 3: expectation did not hold: alerts: expected [\"a\\x07\\nb\\u009B\"], shown []\n"}},
+        {"invisibleCharacters", "invisible.json", R"({"steps": [
+  {"expect": {"alerts": ["north\u200b wall \u202eevil\u202c \u2066x\u2069 \u2028 \ufeff"]}}]})",
+         4, {"alerts: expected [\"north\\u200B wall \\u202Eevil\\u202C \\u2066x\\u2069 \\u2028 \\uFEFF\"], shown []\n"},
+         {"invisible.json:2: step 1: expectation did not hold: alerts: expected [\"north\\u200B wall"}},
         {"typedText", "typed.json", CrowningDialog(R"({"do": "dialog", "dialog": 32511, "actions": [{"item": 4, "text": "K\u001B[2J"}, {"click": 2}]})"),
          0, {"K\\x1B[2J"}, {}},
         {"path", odd, R"({"steps": [
@@ -399,8 +444,9 @@ TEST(HonestRunTest, TheCommandLineIsShownEscaped)
 namespace {
 
 // What the host does not have is not played or checked as if it were: the
-// user chooses only a menu item the add-on's menus show (a run that plans a
-// failure, where the add-on may have registered fewer, only tells it), a
+// user chooses only a menu item the add-on's menus show (after a planned
+// failure happened, when the add-on may have registered fewer, the events
+// only tell it; a plan that failed nothing excuses nothing), a
 // library is read only from a file (a device would be read forever), a
 // file dialog chooses a file in a folder that is there, walls
 // are joined only where they meet at a corner, and
@@ -449,9 +495,16 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
         {"fileThatIsAFolder", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \"/tmp\"}]}", 2,
          ":2: a file dialog cannot choose /tmp: it is a folder"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
-        {"menuNotRegisteredWithAPlannedFailure",
-         "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
+        {"menuNotRegisteredAfterAFailureThatHappened",
+         "{\"setup\": [{\"do\": \"failNthCall\", \"n\": 1}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
          "menu 8 item 1: the add-on's menus show no such item; the user cannot choose it"},
+        {"menuNotRegisteredWithAFailureThatDidNotHappen",
+         "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 32510, \"item\": 99},\n"
+         "  {\"expect\": {\"commands\": []}}]}",
+         2, ":3: menu 32510 item 99: the add-on's menus show no such item"},
+        {"menuNotRegisteredWithAFailureNotYetHappened",
+         "{\"steps\": [\n  {\"do\": \"failNthCall\", \"n\": 2147483647},\n  {\"do\": \"menu\", \"menu\": 8}]}", 2,
+         ":3: menu 8 item 1: the add-on's menus show no such item"},
         {"partNoLibraryHolds", count0 + R"({"part": "rf_rebarQ"}, "count": 0}}]})", 4,
          ":3: step 2: expectation did not hold: no active library holds a part 'rf_rebarQ': the count checks nothing"},
         {"drawingNotThere", count0 + R"({"part": "rf_rebar", "database": "B1"}, "count": 0}}]})", 4,

@@ -22,7 +22,7 @@ TEST(WallStepsTest, WallsCompositesAndTheLocationOffsetAreBuilt)
     EXPECT_EQ(run.exitCode, 0) << run.errors << run.report;
     for (const char* line :
          {"from 1 2 to 5 2 thickness 0.25 height 2.8 bottom 0.5 flipped composite 4 reference 3 0.1 opening 1.5 1 1x1.2",
-          "from 4 0 to 0 4 thickness 0.3 height 3 bottom 0 arc 1.5 slant 1 1.2 1.5707963267949 reference 0 0 bodies 2",
+          "from 4 0 to 0 4 thickness 0.3 height 3 bottom 0 arc 1.5 slant 1 1.2 1.5707963267948966 reference 0 0 bodies 2",
           "location offset 100 -50"})
         EXPECT_NE(run.report.find(line), std::string::npos) << line << "\n" << run.report;
 }

@@ -4,6 +4,8 @@
 #include "simhost/scenario/Steps.hpp"
 #include "platform/gs/Memory.hpp"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <list>
 
@@ -102,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"numberWithinDefaultTolerance", R"({"element": "bar", "param": "iPosition", "value": 3.0000001})", ""},
         CheckCase{"numberOutside", R"({"element": "bar", "param": "iPosition", "value": 3.1})",
                   "element 'bar' parameter iPosition: expected 3.1, found 3 (tolerance 1e-06)"},
+        CheckCase{"numberTheLastBitApart", R"({"element": "bar", "param": "iPosition", "value": 3.0000000000000004, "tolerance": 0})",
+                  "element 'bar' parameter iPosition: expected 3.0000000000000004, found 3 (tolerance 0)"},
         CheckCase{"numberWithinGivenTolerance", R"({"element": "bar", "param": "iPosition", "value": 3.1, "tolerance": 0.2})", ""},
         CheckCase{"textForNumber", R"({"element": "bar", "param": "iPosition", "value": "3"})",
                   "element 'bar' parameter iPosition: expected a text, found a number 3"},
@@ -263,6 +267,68 @@ TEST_F(ExpectTest, DialogCheckReadsTheLastDialogShown)
         else
             EXPECT_EQ(differences, std::vector<std::string>{c.difference}) << c.name;
     }
+}
+
+// A file the run wrote: its exact bytes, or its lines whatever ends them;
+// a difference names the line or the bytes.
+TEST_F(ExpectTest, AFileTheRunWroteIsComparedByBytesOrLines)
+{
+    ctx.outDir = ::testing::TempDir();
+    const std::string name = "expect-test-written-" + std::to_string(HOST_VERSION) + ".txt";
+    const std::string path = ctx.outDir + "/" + name;
+    std::ofstream(path, std::ios::binary) << "a\tb\r\nc\n";
+    host->recorder.filesWritten.push_back(path);
+    const std::vector<CheckCase> cases = {
+        {"bytes", R"("text": "a\tb\r\nc\n")", ""},
+        {"otherBytes", R"("text": "a\tb\nc\n")",
+         ": expected 6 bytes \"a\\tb\\nc\\n\", found 7 bytes \"a\\tb\\r\\nc\\n\""},
+        {"lines", R"("textLines": ["a\tb", "c"])", ""},
+        {"otherLine", R"("textLines": ["a\tb", "d"])", " line 2: expected \"d\", found \"c\""},
+        {"lineShort", R"("textLines": ["a\tb"])", " line 2: expected no line, found \"c\""},
+        {"notWrittenExpected", R"("exists": false)", ": expected no such file, the run wrote it"},
+    };
+    for (const CheckCase& c : cases) {
+        const std::vector<std::string> differences = Check("{\"file\": \"" + name + "\", " + c.expect + "}");
+        if (std::string(c.difference).empty())
+            EXPECT_TRUE(differences.empty()) << c.name << ": " << differences.front();
+        else {
+            ASSERT_FALSE(differences.empty()) << c.name;
+            EXPECT_EQ(differences.front(), "file " + name + c.difference) << c.name;
+        }
+    }
+    std::remove(path.c_str());
+    // A folder, named without the form of one, is no file.
+    EXPECT_EQ(Check(R"({"file": "/tmp", "exists": false})"),
+              std::vector<std::string>{"file /tmp: it is a folder, not a file (/tmp)"});
+}
+
+// A dialog expectation looks at the dialogs shown since the previous one,
+// as alerts are compared: a dialog an earlier step showed does not pass
+// for one a later step did not show. Expectations with no step between
+// them look at the same dialogs, so one dialog is checked key by key.
+TEST_F(ExpectTest, ADialogExpectationLooksAtWhatCameSinceThePreviousOne)
+{
+    SimHost::ShownModalDialog ok;
+    ok.resourceId = 32511;
+    ok.closed = true;
+    ok.result = 1;
+    EXPECT_TRUE(Check(R"({"dialog": 0})").empty());
+    ++ctx.actionsPlayed;
+    host->user.modalDialogs.push_back(ok);
+    EXPECT_EQ(Check(R"({"dialog": 0})"), std::vector<std::string>{"dialog: expected none, shown 1, the last 32511"});
+    EXPECT_TRUE(Check(R"({"dialog": 32511, "result": 1})").empty()) << "no step between: the same dialog";
+    ++ctx.actionsPlayed;  // a step that shows no dialog
+    EXPECT_EQ(Check(R"({"dialog": 32511, "result": 1})"),
+              std::vector<std::string>{
+                  "dialog: expected dialog 32511, no modal dialog was shown since the previous dialog expectation"});
+    EXPECT_TRUE(Check(R"({"dialog": 0})").empty());
+    ++ctx.actionsPlayed;
+    ok.result = 2;
+    host->user.modalDialogs.push_back(ok);
+    host->user.modalDialogs.push_back(ok);
+    EXPECT_EQ(Check(R"({"dialog": 0})"),
+              std::vector<std::string>{"dialog: expected none, shown 2 since the previous dialog expectation, the last 32511"});
+    EXPECT_EQ(Check(R"({"dialog": 32511, "result": 1})"), std::vector<std::string>{"dialog: expected result 1, it closed with 2"});
 }
 
 }  // namespace

@@ -225,6 +225,20 @@ TEST_F(PointInputScenarioTest, HighlightAndZoomExpectations)
     EXPECT_TRUE(Expect(R"({"zoom": [-1, -1.5, 5, 2.5]})").empty());
     EXPECT_EQ(Expect(R"({"zoom": [-1, -1, 5, 2.5], "tolerance": 0.1})"),
               std::vector<std::string>{"zoom: expected [-1, -1, 5, 2.5], zoomed to [-1, -1.5, 5, 2.5]"});
+    // After a step that zoomed nothing, the earlier zoom does not pass.
+    ++ctx.actionsPlayed;
+    EXPECT_EQ(Expect(R"({"zoom": [-1, -1.5, 5, 2.5]})"),
+              std::vector<std::string>{
+                  "zoom: expected [-1, -1.5, 5, 2.5], the view was not zoomed since the previous zoom expectation"});
+}
+
+// No lines were drawn at a click when no point input came at all: that
+// is no point input the user cancelled.
+TEST_F(PointInputScenarioTest, LinesAtTheClickWithoutAPointInputDoNotHold)
+{
+    EXPECT_EQ(Expect(R"({"lines": 0, "at": "click"})"),
+              std::vector<std::string>{"lines at the click: expected 0, there was no point input"});
+    EXPECT_TRUE(Expect(R"({"lines": 0})").empty());
 }
 
 TEST_F(PointInputScenarioTest, MalformedStepsAreRefused)

@@ -77,7 +77,7 @@ TEST_F(ReportModelTest, EveryChangeableValueShows)
         {"plane outline", [](ReportModelTest& t) { t.Roof(t.multi).planes[0].outline.contour[2] = {4, 3.5}; },
          "      outline 0 0, 4 0, 4 3.5"},
         {"roof class", [](ReportModelTest& t) { t.Roof(t.multi).roofClass = 7; }, "class 7 1 plane,"},
-        {"wall slant", [](ReportModelTest& t) { t.Wall().slantAlpha = 1.4; }, "slant 0 1.4 1.5707963267949"},
+        {"wall slant", [](ReportModelTest& t) { t.Wall().slantAlpha = 1.4; }, "slant 0 1.4 1.5707963267948966"},
         {"wall offset", [](ReportModelTest& t) { t.Wall().offsetFromOutside = 0.05; }, "reference 0 0.05"},
         {"wall bottom", [](ReportModelTest& t) { t.Wall().bottomOffset = -0.2; }, "bottom -0.2"},
         {"wall reference", [](ReportModelTest& t) { t.Wall().referenceLineLocation = 2; }, "reference 2 0"},
