@@ -9,6 +9,8 @@
 cmake_policy(VERSION 3.22)
 
 set(shipped "Armbrix (bin/libArmbrix.so)")
+set(batch "CMakeFiles/simhost_core.dir/Unity/unity_0_cxx.cxx.o")
+set(refused "code of simhost/core, which no folder of the add-on may use")
 # case | fails | parts of the message, each in it
 set(cases
   "clean|0"
@@ -18,12 +20,12 @@ set(cases
   "macro_name|1|addon/host/Named.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
   "unlisted_read|1|addon/host/Noted.cpp: the compiler read \"docs/Notes.hpp\", in a folder cmake/layers.txt does not list"
   "link_bool|1|Shipped targets take in code\
-|${shipped} takes in code of simhost/core, which no folder of the add-on may use: simhost/core/Core.cpp\
-|simhost/core/Preferences.cpp"
-  "link_if|1|${shipped} takes in code of simhost/core, which no folder of the add-on may use: simhost/core/Core.cpp"
-  "link_option|1|${shipped} takes in code of simhost/core, which no folder of the add-on may use: simhost/core/Core.cpp"
-  "interface_sources|1|${shipped} takes in code of simhost/core, which no folder of the add-on may use: simhost/core/Core.cpp, compiled to CMakeFiles/Armbrix.dir/simhost/core/Core.cpp.o"
-  "through_library|1|${shipped} through bin/libhostlib.so takes in code of simhost/core, which no folder of the add-on may use: simhost/core/Core.cpp"
+|${shipped} takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
+  "link_if|1|${shipped} takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
+  "link_option|1|${shipped} takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
+  "interface_sources|1|${shipped} takes in CMakeFiles/Armbrix.dir/simhost/core/Core.cpp.o, compiled from simhost/core/Core.cpp: ${refused}"
+  "through_library|1|${shipped} through bin/libhostlib.so takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
+  "untracked_object|1|${shipped} takes in the object Core.o, which no target of ours compiled"
   "unbuilt|1|Sources left out of the build\
 |addon/host/detail/Unbuilt.cpp: no target compiles it\
 |platform/extra/Lost.c: no target compiles it")
