@@ -139,9 +139,10 @@ foreach(line IN LISTS lines)
 endforeach()
 
 # The sources an object was compiled from, as repository paths, in
-# "sources:<object>": its source, or the sources of a unity batch. A source
+# "sources.<object>": its source, or the sources of a unity batch. A source
 # the build generated (the resources) has none; one outside the repository
-# is named in "outside:<object>".
+# is named in "outside.<object>". A source in a folder the table does not
+# list fails.
 foreach(object IN LISTS objects)
   if(NOT DEFINED "main.${object}")
     continue()
@@ -173,6 +174,9 @@ foreach(object IN LISTS objects)
     if(entry)
       list(APPEND entries "${entry}")
       list(APPEND "entries.${target.${object}}" "${entry}")
+    else()
+      list(APPEND include_failures
+           "${source}: compiled to ${object}, in a folder cmake/layers.txt does not list")
     endif()
   endforeach()
   list(REMOVE_DUPLICATES entries)
@@ -206,8 +210,8 @@ foreach(object IN LISTS objects)
   if(sources)
     list(JOIN sources " " who)
   else()
-    resolved_place("${main.${object}}" place rel)
-    file(RELATIVE_PATH who "${ROOT}" "${main.${object}}")
+    file(RELATIVE_PATH who "${BUILD}" "${main.${object}}")
+    set(who "${who} (generated)")
   endif()
   list(JOIN entries " " rows_named)
   foreach(rel IN LISTS reads.${object})

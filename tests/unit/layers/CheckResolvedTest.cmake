@@ -19,6 +19,8 @@ set(cases
   "continued_line|1|addon/host/Continued.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
   "macro_name|1|addon/host/Named.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
   "unlisted_read|1|addon/host/Noted.cpp: the compiler read \"docs/Notes.hpp\", in a folder cmake/layers.txt does not list"
+  "unlisted_source|1|docs/Extra.cpp: compiled to CMakeFiles/addon_host.dir/docs/Extra.cpp.o, in a folder cmake/layers.txt does not list\
+|${shipped} takes in CMakeFiles/addon_host.dir/docs/Extra.cpp.o, compiled from docs/Extra.cpp, in a folder cmake/layers.txt does not list"
   "link_bool|1|Shipped targets take in code\
 |${shipped} takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
   "link_if|1|${shipped} takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
