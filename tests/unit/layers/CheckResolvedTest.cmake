@@ -18,6 +18,7 @@ set(cases
 |addon/host/UsesSlots.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
   "continued_line|1|addon/host/Continued.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
   "macro_name|1|addon/host/Named.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
+  "linked_header|1|addon/host/Linked.cpp: addon/host may not include \"simhost/core/Preferences.hpp\""
   "unlisted_read|1|addon/host/Noted.cpp: the compiler read \"docs/Notes.hpp\", in a folder cmake/layers.txt does not list"
   "unlisted_source|1|docs/Extra.cpp: compiled to CMakeFiles/addon_host.dir/docs/Extra.cpp.o, in a folder cmake/layers.txt does not list\
 |${shipped} takes in CMakeFiles/addon_host.dir/docs/Extra.cpp.o, compiled from docs/Extra.cpp, in a folder cmake/layers.txt does not list"
@@ -38,12 +39,10 @@ file(REMOVE_RECURSE "${WORK}")
 file(COPY "${FIXTURE}/base/" DESTINATION "${src}")
 
 function(run_case name)
-  set(added "")
   if(NOT name STREQUAL "clean")
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${FIXTURE}/${name}" "${FIXTURE}/${name}/*")
     foreach(f IN LISTS files)
       configure_file("${FIXTURE}/${name}/${f}" "${src}/${f}" COPYONLY)
-      list(APPEND added "${src}/${f}")
     endforeach()
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -G "${GENERATOR}" -S "${src}" -B "${build}" "-DCHECK_RESOLVED=${CHECKER}"
@@ -52,9 +51,14 @@ function(run_case name)
     execute_process(COMMAND ${CMAKE_COMMAND} --build "${build}"
                     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   endif()
-  if(added)
-    file(REMOVE ${added})
-  endif()
+  # The copy is the base again: what the case added, or made while it was
+  # configured, goes.
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${src}" "${src}/*")
+  foreach(f IN LISTS files)
+    if(NOT EXISTS "${FIXTURE}/base/${f}")
+      file(REMOVE "${src}/${f}")
+    endif()
+  endforeach()
   set(output "${out}${err}" PARENT_SCOPE)
   if(result EQUAL 0)
     set(passed TRUE PARENT_SCOPE)
