@@ -29,6 +29,8 @@ set(cases
   "interface_sources|1|${shipped} takes in CMakeFiles/Armbrix.dir/simhost/core/Core.cpp.o, compiled from simhost/core/Core.cpp: ${refused}"
   "through_library|1|${shipped} through bin/libhostlib.so takes in ${batch}, compiled from simhost/core/Core.cpp simhost/core/Preferences.cpp: ${refused}"
   "untracked_object|1|${shipped} takes in the object Core.o, which no target of ours compiled"
+  "repository_library|1|${shipped} links simhost/prebuilt/libprefs.so, which the build did not make\
+|${shipped} looks for libraries in simhost/prebuilt/plain, a folder of the repository, not of the build"
   "unbuilt|1|Sources left out of the build\
 |addon/host/detail/Unbuilt.cpp: no target compiles it\
 |platform/extra/Lost.c: no target compiles it")
