@@ -263,7 +263,8 @@ endforeach()
 # of ours they link, take in. Each object is compiled from the add-on's
 # code or from what its folders may include; one compiled from a generated
 # source read only such files. Libraries and objects of the repository
-# that the build did not make, and objects no target compiled, are refused.
+# that the build did not make, folders of the repository searched for
+# libraries, and objects no target compiled, are refused.
 set(shipped_folders "")
 foreach(entry IN LISTS LAYER_ENTRIES)
   armbrix_layer_side("${entry}" side)
