@@ -11,7 +11,9 @@
 #   and only test code may be named so.
 # Imported targets (GoogleTest, Boost, the system's libraries) and sources
 # outside the table's folders (generated ones in the build tree) are not
-# ours to judge.
+# ours to judge. This reads the targets' properties as written; what they
+# come to on the shipped add-ons' link lines is checked once they are built
+# (CheckResolved.cmake).
 include("${CMAKE_CURRENT_LIST_DIR}/LayerTable.cmake")
 
 # Every target defined under <dir>, in <out>.

@@ -1,0 +1,2 @@
+#include "addon/host/Calls.hpp"
+int Entry() { return Calls() + 1; }

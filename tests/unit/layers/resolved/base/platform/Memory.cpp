@@ -1,0 +1,2 @@
+#include "platform/Memory.hpp"
+int Allocate() { return 1; }

@@ -1,0 +1,2 @@
+#include "simhost/core/Preferences.hpp"
+int Preference() { return Allocate(); }

@@ -1,0 +1,2 @@
+#include "simhost/core/Preferences.hpp"
+int main() { return Preference() - 1; }

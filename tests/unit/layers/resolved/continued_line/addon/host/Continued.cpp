@@ -1,0 +1,3 @@
+#include \
+  "simhost/core/Preferences.hpp"
+int Continued() { return Preference(); }

@@ -1,0 +1,2 @@
+#include "addon/host/Slots.txt"
+int UsesSlots() { return Preference(); }

@@ -1,0 +1,1 @@
+target_sources(addon_host PRIVATE addon/host/UsesSlots.cpp)

@@ -1,0 +1,1 @@
+target_link_options(Armbrix PRIVATE "LINKER:$<JOIN:$<TARGET_OBJECTS:simhost_core>,$<COMMA>>")

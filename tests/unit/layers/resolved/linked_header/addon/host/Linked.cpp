@@ -1,0 +1,2 @@
+#include "addon/host/Preferences.hpp"
+int Linked() { return Preference(); }

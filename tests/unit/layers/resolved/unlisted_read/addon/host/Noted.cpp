@@ -1,0 +1,3 @@
+#define NOTES "docs/Notes.hpp"
+#include NOTES
+int Noted() { return Notes(); }

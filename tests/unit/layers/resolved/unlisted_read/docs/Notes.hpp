@@ -1,0 +1,2 @@
+#pragma once
+inline int Notes() { return 2; }

@@ -1,0 +1,1 @@
+target_sources(addon_host PRIVATE docs/Extra.cpp)
