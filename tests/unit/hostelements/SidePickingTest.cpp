@@ -4,6 +4,7 @@
 #include "tests/support/FakeHostTable.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/hostelements/SidePicking.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include "platform/gs/Memory.hpp"
 #include <cmath>
 #include <cstring>
@@ -89,6 +90,50 @@ TEST(WallSidesTest, FourCornerOutlineEitherWayRoundAndOtherOutlinesLeftAlone)
         ExpectSector(sides.a, {7, 7}, {8, 8});
         API_ElementOutline none{};
         EXPECT_FALSE(WallSidesFromOutline(wall, none, sides));
+    }
+    EXPECT_EQ(GS::LiveMemoryHandleCount(), before);
+}
+
+// The first corner pair runs along the reference line when the angle
+// between them is below 0.002 (or within 0.002 of a half turn): the angle
+// taken from its cosine cut to six decimals, so 0.001 counts as along and
+// 0.0021 as across, either way round.
+TEST(WallSidesTest, FirstCornersAlongTheReferenceLineWithinTwoThousandthsRadian)
+{
+    const Int64 before = GS::LiveMemoryHandleCount();
+    const API_WallType wall = StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false);
+    struct Case {
+        double turn;  // of the edge from corner 1 to corner 2, from the reference direction
+        bool along;
+    } cases[] = {
+        {0, true},
+        {0.001, true},
+        {-0.001, true},
+        {0.0021, false},
+        {-0.0021, false},
+        {0.01, false},
+        {GS::Pi - 0.001, true},
+        {GS::Pi + 0.001, true},
+        {GS::Pi - 0.0021, false},
+        {GS::Pi + 0.0021, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const API_Coord c1 = {1, 0};
+        const API_Coord along = {std::cos(c.turn), std::sin(c.turn)}, across = {-along.y, along.x};
+        const API_Coord c2 = {c1.x + 10 * along.x, c1.y + 10 * along.y};
+        const API_Coord c4 = {c1.x + 0.3 * across.x, c1.y + 0.3 * across.y};
+        const API_Coord c3 = {c2.x + 0.3 * across.x, c2.y + 0.3 * across.y};
+        OutlineHandles outline({c1, c2, c3, c4});
+        WallSideCornersType sides;
+        ASSERT_TRUE(WallSidesFromOutline(wall, outline.outline, sides));
+        if (c.along) {
+            ExpectSector(sides.a, c1, c2);
+            ExpectSector(sides.b, c4, c3);
+        } else {
+            ExpectSector(sides.a, c1, c4);
+            ExpectSector(sides.b, c2, c3);
+        }
     }
     EXPECT_EQ(GS::LiveMemoryHandleCount(), before);
 }
