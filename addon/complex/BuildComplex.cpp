@@ -175,8 +175,13 @@ GSErrCode CreateListObjectCommand(GSErrCode& error, API_Element& element, MemoOw
 GSErrCode PlaceComplexList(ComplexElementKind kind, const std::string& id, const IronGroups& groups, Int32 layer,
                            std::optional<Int32> knownListInd)
 {
-    const bool regenerate = true;
-    HostRequest::RBLD(&regenerate);
+    {
+        // Shows the new element before the user places its list; nothing
+        // rests on it.
+        const bool regenerate = true;
+        const UncountedHostFailures onlyShows;
+        HostRequest::RBLD(&regenerate);
+    }
     API_Coord3D point{0, 0, 0};
     // The user's cancel places no list; a point input that fails otherwise
     // fails the step.

@@ -75,7 +75,8 @@ public:
             return err;
 
         // Without a box to zoom to there is nothing to show: no picture, as
-        // when the zoom fails.
+        // when the zoom fails. This zoom frames the picture saved next, so
+        // its answer is checked: no picture rather than one of another view.
         API_Box box{};
         if (!ShowSection(box) || HostRequest::ZOOM(&box) != NoError) {
             Restore();
@@ -88,9 +89,13 @@ public:
             return err;
         }
         KeepPath(file, picturePath);
-        Int32 reset = 1;
-        HostRequest::RZOM(&reset);
-        HostRequest::RBLD(nullptr);
+        {
+            // The user's view back as it was; the picture is saved by now.
+            Int32 reset = 1;
+            const UncountedHostFailures onlyShows;
+            HostRequest::RZOM(&reset);
+            HostRequest::RBLD(nullptr);
+        }
         Restore();
         return NoError;
     }

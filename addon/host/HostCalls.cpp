@@ -27,6 +27,8 @@ template <HostSlot S> Caller<typename HostSlotTraits<S>::Pointer, HostSlotTraits
 }
 
 UInt64 failedCalls = 0;
+// How many UncountedHostFailures live; failures are counted only at 0.
+UInt32 uncountedScopes = 0;
 
 // The slot's answer; an error answer of a call that answers error codes is
 // counted.
@@ -34,7 +36,7 @@ template <HostSlot S, typename Call> typename HostSlotTraits<S>::Result Answer(C
 {
     if constexpr (HostSlotTraits<S>::canFail) {
         const GSErrCode answer = call();
-        if (answer != NoError)
+        if (answer != NoError && uncountedScopes == 0)
             ++failedCalls;
         return answer;
     } else {
@@ -45,6 +47,9 @@ template <HostSlot S, typename Call> typename HostSlotTraits<S>::Result Answer(C
 }  // namespace
 
 UInt64 HostFailedCallCount() { return failedCalls; }
+
+UncountedHostFailures::UncountedHostFailures() { ++uncountedScopes; }
+UncountedHostFailures::~UncountedHostFailures() { --uncountedScopes; }
 
 // An empty slot gives the answer its line of the list names.
 #define HOST_SLOT(Name, Ret, Tok, MissingAnswer, Fails, Params, Args)   \

@@ -11,7 +11,8 @@
 #include "platform/api/HostSlots.def"
 
 // How many calls that answer an error code have answered one (an empty
-// slot's answer included) since the add-on was loaded.
+// slot's answer included) since the add-on was loaded, but for those made
+// while an UncountedHostFailures lived.
 UInt64 HostFailedCallCount();
 
 // Whether any host call answered an error while this watch was alive: the
@@ -24,6 +25,20 @@ public:
 
 private:
     UInt64 start;
+};
+
+// While one lives, no failed call is counted. For a call that only shows
+// the user something (the highlight of the element being picked, the zoom
+// to it, a rubber line): nothing read or written rests on it, so its
+// failure leaves the view as it was and ends no command a HostFailureWatch
+// guards. Not for a call whose result something is made from (a zoom that
+// frames a saved picture).
+class UncountedHostFailures {
+public:
+    UncountedHostFailures();
+    ~UncountedHostFailures();
+    UncountedHostFailures(const UncountedHostFailures&) = delete;
+    UncountedHostFailures& operator=(const UncountedHostFailures&) = delete;
 };
 
 // Calls the host provides to an add-on outside the table.

@@ -24,14 +24,17 @@ double DistanceFrom(const API_Sector& line, const API_Coord& p)
     return LineDistance(line.c1.x, line.c1.y, line.c2.x, line.c2.y, p.x, p.y);
 }
 
-GSErrCode DrawRubberLine(const API_Coord& from, const API_Coord& to, double z)
+// A rubber line the host cannot draw is no failure of the pick: the line
+// only shows what a click there would choose.
+void DrawRubberLine(const API_Coord& from, const API_Coord& to, double z)
 {
     API_RubberLineType line;
     std::memset(static_cast<void*>(&line), 0, sizeof line);
     line.c1 = {from.x, from.y, z};
     line.c2 = {to.x, to.y, z};
     line.drawModes = RubberLineMode;
-    return HostRequest::DRLI(&line);
+    const UncountedHostFailures onlyShows;
+    HostRequest::DRLI(&line);
 }
 
 // The point input with the pick prompt; the click comes back in `click`.
@@ -47,6 +50,14 @@ GSErrCode InputPoint(APIRubberLineInfoProc* feedback, API_Coord& click)
     if (err == NoError)
         click = {point.pos.x, point.pos.y};
     return err;
+}
+
+// Zooms the view to what the user is to pick; a zoom the host refuses
+// leaves the view as it was and the pick goes on.
+void ZoomTo(const API_Box& box)
+{
+    const UncountedHostFailures onlyShows;
+    HostRequest::ZOOM(&box);
 }
 
 // What a point input that did not give a click means: the user's cancel
@@ -196,7 +207,8 @@ GSErrCode DrawWallSidePick(const API_RubberLineInfo* info)
     const API_Coord3D* cursor = &info->actCoord;
     const WallSideCornersType& sides = WallSideCorners();
     const API_Sector& line = NearerIsSideA(sides, {cursor->x, cursor->y}) ? sides.a : sides.b;
-    return DrawRubberLine(line.c1, line.c2, cursor->z);
+    DrawRubberLine(line.c1, line.c2, cursor->z);
+    return NoError;
 }
 
 GSErrCode DrawEdgePick(const API_RubberLineInfo* info)
@@ -227,7 +239,11 @@ GSErrCode EdgePickFeedback(const API_RubberLineInfo* info)
     return CallGuarded("EdgePickFeedback", APIERR_GENERAL, [&] { return DrawEdgePick(info); });
 }
 
-void ClearHighlight() { HostRequest::HGEL(nullptr, nullptr); }
+void ClearHighlight()
+{
+    const UncountedHostFailures onlyShows;
+    HostRequest::HGEL(nullptr, nullptr);
+}
 
 void HighlightElement(const API_Guid& element)
 {
@@ -235,6 +251,7 @@ void HighlightElement(const API_Guid& element)
     GS::HashTable<API_Guid, API_RGBAColor> table;
     table.Add(element, HighlightColor);
     const bool wireframe = false;
+    const UncountedHostFailures onlyShows;
     HostRequest::HGEL(&table, &wireframe);
 }
 
@@ -267,7 +284,7 @@ PickResult PickWallSide(const API_Guid& wallGuid, API_Sector& side)
     const API_WallType& w = wall.wall;
     API_Box box = {std::fmin(w.begC.x, w.endC.x) - 1, std::fmin(w.begC.y, w.endC.y) - 1,
                    std::fmax(w.begC.x, w.endC.x) + 1, std::fmax(w.begC.y, w.endC.y) + 1};
-    HostRequest::ZOOM(&box);
+    ZoomTo(box);
     {
         const HostFailureWatch outlineWatch;
         WallSideCorners() = ReadWallSides(wallGuid, w);
@@ -308,7 +325,7 @@ PickResult PickSlabEdge(const API_Guid& slabGuid, API_Sector& edge)
         const API_Box b = polygon.ContourBoundingBox();
         const API_Coord c1 = (*memo->coords)[1];
         API_Box box = {b.xMin + c1.x - 1, b.yMin + c1.y - 1, b.xMax + c1.x + 1, b.yMax + c1.y + 1};
-        HostRequest::ZOOM(&box);
+        ZoomTo(box);
     }
     GS::Array<SlabEdge> edges;
     for (Int32 m = 1; m < n; ++m) {

@@ -70,8 +70,9 @@ void ClearHighlight();
 // The user's pick for one wall or slab: Picked and the sector; Cancelled
 // when the user cancelled the point input; Failed when the element, its
 // memo or (for a wall) its outline could not be read (before any zoom or
-// input), or when the host failed the point input itself. `side` is set
-// only when picked.
+// input), or when the host failed the point input itself. A highlight, zoom
+// or rubber line the host refuses only leaves the view as it was: the pick
+// goes on. `side` is set only when picked.
 enum class PickResult { Picked, Cancelled, Failed };
 PickResult PickWallSide(const API_Guid& wall, API_Sector& side);
 PickResult PickSlabEdge(const API_Guid& slab, API_Sector& edge);

@@ -229,12 +229,13 @@ Int32 UpdateMultiPlaneRoof(const API_Guid& roof, const GS::Array<API_Guid>& link
     return notKept;
 }
 
-// Tells the user once that objects could not be kept in step.
-void TellNotKeptInStep(Int32 count)
+// Tells the user once that `count` objects could not be kept in step (or,
+// after a deletion, that they now stand without their element).
+void TellNotKeptInStep(Int32 count, CommandOutcome::Skips skips = CommandOutcome::Skips::NotKeptInStep)
 {
     if (count <= 0)
         return;
-    CommandOutcome outcome(CommandOutcome::Skips::NotKeptInStep);
+    CommandOutcome outcome(skips);
     outcome.Skip(count);
     outcome.Tell();
 }
@@ -273,11 +274,11 @@ bool UpdateObject(const API_Element& host, const API_Guid& link, const SlabUpdat
     return change.Commit() == NoError;
 }
 
-// The element's linked objects. False, and the user told that the
-// element's objects were not kept in step, when the host cannot hand them
-// out: how many there are then cannot be told. An element the host does
-// not know (any more) has none.
-bool ReadLinkedObjects(const API_Guid& hostElement, GS::Array<API_Guid>& linked)
+// The element's linked objects. False, and the user told `notListed` (that
+// the element's objects were not kept in step), when the host cannot hand
+// them out: how many there are then cannot be told. An element the host
+// does not know (any more) has none.
+bool ReadLinkedObjects(const API_Guid& hostElement, GS::Array<API_Guid>& linked, RSStringId notListed)
 {
     const GSErrCode err = HostGetLinkedElements(hostElement, &linked);
     if (err == NoError)
@@ -285,7 +286,7 @@ bool ReadLinkedObjects(const API_Guid& hostElement, GS::Array<API_Guid>& linked)
     // The user's own change stands whatever happens here: the objects,
     // whichever they are, were left as they were.
     if (err != APIERR_BADID)
-        HostReport(GetResString(ResStr::Messages::LinkedObjectsNotKeptInStep), true);
+        HostReport(GetResString(notListed), true);
     return false;
 }
 
@@ -294,16 +295,16 @@ bool ReadLinkedObjects(const API_Guid& hostElement, GS::Array<API_Guid>& linked)
 void DeleteLinkedReinforcement(const API_Guid& hostElement)
 {
     GS::Array<API_Guid> linked;
-    if (!ReadLinkedObjects(hostElement, linked))
+    if (!ReadLinkedObjects(hostElement, linked, ResStr::Messages::LinkedObjectsLeftWithoutElement))
         return;
     if (!linked.IsEmpty() && HostDeleteElements(&linked) != NoError)
-        TellNotKeptInStep(static_cast<Int32>(linked.GetSize()));
+        TellNotKeptInStep(static_cast<Int32>(linked.GetSize()), CommandOutcome::Skips::LeftWithoutElement);
 }
 
 void UpdateLinkedReinforcement(const API_Guid& hostElement)
 {
     GS::Array<API_Guid> linked;
-    if (!ReadLinkedObjects(hostElement, linked) || linked.IsEmpty())
+    if (!ReadLinkedObjects(hostElement, linked, ResStr::Messages::LinkedObjectsNotKeptInStep) || linked.IsEmpty())
         return;
     const Int32 all = static_cast<Int32>(linked.GetSize());
     // What every object is computed from is read first; when any of it

@@ -10,7 +10,8 @@
 // is not changed at all. The user's own change stands whatever fails here.
 // The user is told once per notification how many objects could not be
 // kept in step, or, when the host cannot list the element's objects, that
-// they were not kept in step. In particular:
+// they were not kept in step; after a deletion, that they could not be
+// deleted with the element and now stand without it. In particular:
 // - when the element, its outline, its state before the change or its
 //   wall sides cannot be read, none of its objects changes;
 // - a linked object that cannot be read, or whose parameters cannot be

@@ -36,8 +36,9 @@ bool CommandOutcome::Tell(GSErrCode stepResult)
     }
     // The count goes into the text at its one "%d"; the text is ours and
     // holds no other conversion.
-    const char* format = GetResString(skips == Skips::LeftAlone ? ResStr::Messages::ElementsLeftAlone
-                                                                : ResStr::Messages::ObjectsNotKeptInStep);
+    const char* format = GetResString(skips == Skips::LeftAlone        ? ResStr::Messages::ElementsLeftAlone
+                                      : skips == Skips::NotKeptInStep ? ResStr::Messages::ObjectsNotKeptInStep
+                                                                      : ResStr::Messages::ObjectsLeftWithoutElement);
     char text[512];
     std::snprintf(text, sizeof text, format, static_cast<int>(skipped));
     HostReport(text, true);

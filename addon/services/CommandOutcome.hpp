@@ -21,8 +21,9 @@ public:
     // What a skip means to the user: an element the command could not read
     // and left alone, or (in the notifications that keep objects in step
     // with their elements) an object that could not be kept in step and was
-    // left as it was.
-    enum class Skips { LeftAlone, NotKeptInStep };
+    // left as it was, or one that could not be deleted with its deleted
+    // element and now stands without it.
+    enum class Skips { LeftAlone, NotKeptInStep, LeftWithoutElement };
 
     explicit CommandOutcome(Skips skips = Skips::LeftAlone) : skips(skips) {}
 

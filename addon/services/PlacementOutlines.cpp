@@ -1,4 +1,5 @@
 #include "addon/services/PlacementOutlines.hpp"
+#include "addon/host/HostCalls.hpp"
 #include "addon/host/RequestCalls.hpp"
 #include "addon/services/Boundary.hpp"
 #include <cstring>
@@ -74,6 +75,9 @@ void DrawPlacementOutline(PlacementOutline outline, const API_Coord3D& cursor)
         rubber.c1 = line.from;
         rubber.c2 = line.to;
         rubber.drawModes = OutlineLineMode;
+        // The outline only shows where a click would place the part: a line
+        // the host cannot draw is no failure of the command.
+        const UncountedHostFailures onlyShows;
         HostRequest::DRLI(&rubber);
     }
 }

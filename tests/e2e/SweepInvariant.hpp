@@ -12,7 +12,10 @@
 // run as the fault-free one made the same steps, a run back at the model
 // before made none. No run blames its failed call on the user's selection,
 // data or library, and none that changed the model says it was left as it
-// was. Each sweep is played once per error code of the failing call.
+// was. A run in which a request that only shows the user something fails
+// (OnlyShowingRequests) ends exactly as the fault-free run: same model,
+// undo steps and alerts. Each sweep is played once per error code of the
+// failing call.
 //
 // Keeping reinforcement in step is the one exception to all or nothing:
 // the user's own change stands whatever the add-on does with it, and each
@@ -87,6 +90,17 @@ inline const std::vector<Int16>& LeftAsItWasMessages()
 {
     static const std::vector<Int16> ids = {74, 81};
     return ids;
+}
+
+// The requests that only show the user something: the highlight, the
+// zoom, the rubber line, the view's zoom reset and rebuild. Nothing the
+// command reads or writes rests on them, so a run in which one of them
+// fails must end as the fault-free run did: the same model, undo steps and
+// alerts.
+inline const std::vector<std::string>& OnlyShowingRequests()
+{
+    static const std::vector<std::string> codes = {"HGEL", "ZOOM", "DRLI", "RZOM", "RBLD"};
+    return codes;
 }
 
 struct Counts {
@@ -212,6 +226,16 @@ inline std::string AlertLines(const std::vector<std::string>& alerts)
     return lines;
 }
 
+// Whether the host's record of the failed call names one of
+// OnlyShowingRequests.
+inline bool OnlyShows(const std::string& failedCall)
+{
+    for (const std::string& code : OnlyShowingRequests())
+        if (failedCall.find("'" + code + "'") != std::string::npos)
+            return true;
+    return false;
+}
+
 inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, std::string& why)
 {
     const bool told = !run.alerts.empty();
@@ -222,6 +246,15 @@ inline Verdict Judge(const SweepSetup& setup, const Run& clean, const Run& run, 
     if (!run.blaming.empty()) {
         why = "a failed host call is blamed on the user: " + run.blaming + "\n";
         return Verdict::Broken;
+    }
+    if (OnlyShows(run.failedCall)) {
+        if (run.after != clean.after || run.steps != clean.steps || run.alerts != clean.alerts) {
+            why = "a request that only shows something failed, yet the run did not end as the fault-free one" +
+                  std::string(run.steps != clean.steps ? "; undo steps:" + steps : "") + "\n" + alerts +
+                  "  fault-free run's alerts:\n" + AlertLines(clean.alerts) + FirstDifference(clean.after, run.after);
+            return Verdict::Broken;
+        }
+        return Verdict::AsFaultFree;
     }
     if (run.after == clean.after) {
         if (run.steps != clean.steps) {

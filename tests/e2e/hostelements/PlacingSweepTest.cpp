@@ -256,12 +256,12 @@ bool CountedText(const std::string& format, const std::string& alert, Int64 limi
 // it); each object is as the fault-free run left it or as it was before;
 // the user's change and the add-on's remain one step; and what the user
 // reads is true: nothing when every object followed, else once that the
-// objects were not kept in step, with a count that fits the objects left
-// as they were (an object of the element that the change does not move
-// may be among them),
-// and never that the model was left as it was.
+// objects were not kept in step (after a deletion: that they now stand
+// without their element), with a count that fits the objects left as they
+// were (an object of the element that the change does not move may be
+// among them), and never that the model was left as it was.
 void CheckEachObject(const SimHost::Host& host, const std::string& before, const std::string& clean, size_t alertsBefore,
-                     size_t stepsBefore, ObjectCounts& counts)
+                     size_t stepsBefore, bool deletion, ObjectCounts& counts)
 {
     const std::string after = SweepInvariant::ModelText(host, nullptr);
     const auto b = SweepInvariant::Detail::PartsOf(before), c = SweepInvariant::Detail::PartsOf(clean),
@@ -315,8 +315,8 @@ void CheckEachObject(const SimHost::Host& host, const std::string& before, const
     }
     const std::vector<std::string> alerts(host.recorder.alerts.begin() + static_cast<std::ptrdiff_t>(alertsBefore),
                                           host.recorder.alerts.end());
-    const std::string notKept = host.session.AddOnString(130, 76);
-    const std::string notListed = host.session.AddOnString(130, 82);
+    const std::string notKept = host.session.AddOnString(130, deletion ? 83 : 76);
+    const std::string notListed = host.session.AddOnString(130, deletion ? 84 : 82);
     if (alerts.size() > 1) {
         broken = true;
         ADD_FAILURE() << "the user was told " << alerts.size() << " times";
@@ -358,6 +358,8 @@ struct ChangeCase {
     std::function<void(SimHost::Host&, const Reinforced&)> change;
     // The codes the failing calls answer with; empty: the sweep's own two.
     std::vector<GSErrCode> codes = {};
+    // The user deletes the element.
+    bool deletion = false;
 };
 
 // The change played without a fault, and then swept: the user's change
@@ -388,7 +390,7 @@ void SweepChange(const std::function<Reinforced(SimHost::Host&)>& place, const C
         const size_t alerts = host.recorder.alerts.size();
         const size_t steps = host.undo.steps.size();
         c.change(host, r);
-        CheckEachObject(host, before, cleanAfter, alerts, steps, objects);
+        CheckEachObject(host, before, cleanAfter, alerts, steps, c.deletion, objects);
     };
     setup.eachElement = true;
     if (!c.codes.empty())
@@ -429,7 +431,9 @@ TEST(KeepingInStepSweepTest, EachChangeOfAReinforcedElement)
          [](SimHost::Host& host, const Reinforced& r) {
              std::string why;
              host.user.DeleteElements("Delete", {r.deleted}, why);
-         }},
+         },
+         {},
+         true},
     };
     for (const ChangeCase& c : cases)
         SweepChange(PlaceEverything, c);
@@ -500,8 +504,8 @@ TEST(KeepingInStepSweepTest, CurvedWall)
 
 // When the host cannot list the changed or deleted element's objects, the
 // user's change stands, every object stays as it was, and the user reads
-// that the objects were not kept in step, not that the model was left as
-// it was.
+// that the objects were not updated (after a deletion: that they now stand
+// without the element), not that the model was left as it was.
 TEST(KeepingInStepSweepTest, ObjectsThatCannotBeListedAreNamedNotKeptInStep)
 {
     struct Case {
@@ -537,7 +541,7 @@ TEST(KeepingInStepSweepTest, ObjectsThatCannotBeListedAreNamedNotKeptInStep)
             const size_t steps = host.undo.steps.size();
             host.faultPlan.FailSlot(HostSlot::GetLinkedElements, static_cast<GSErrCode>(0x81060310));
             c.change(host, r);
-            EXPECT_EQ(host.recorder.alerts, std::vector<std::string>{host.session.AddOnString(130, 82)});
+            EXPECT_EQ(host.recorder.alerts, std::vector<std::string>{host.session.AddOnString(130, c.deleted ? 84 : 82)});
             for (size_t i = 0; i < linked.size(); ++i)
                 EXPECT_EQ(ElementText(host, linked[i]), objectsBefore[i]) << "object " << i;
             // The user's change is the user's step.

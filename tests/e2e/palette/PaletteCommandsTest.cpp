@@ -277,13 +277,18 @@ TEST_P(ToolTipTest, TextOfTheEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ToolTipTest,
-    ::testing::Values(ToolTipCase{"BeamCreate", Beam, SimHost::EntryPart::Control, 0, 2},
+    ::testing::Values(ToolTipCase{"CrowningCreate", Crowning, SimHost::EntryPart::Control, 0, 1},
+                      ToolTipCase{"BeamCreate", Beam, SimHost::EntryPart::Control, 0, 2},
                       ToolTipCase{"BeamEdit", Beam, SimHost::EntryPart::Control, 2, 12},
                       ToolTipCase{"CrowningEditLabel", Crowning, SimHost::EntryPart::LabelBeside, 2, 11},
                       ToolTipCase{"ColumnCreateChosen", Column, SimHost::EntryPart::Control, 1, 3},
+                      ToolTipCase{"ColumnEdit", Column, SimHost::EntryPart::Control, 2, 13},
+                      ToolTipCase{"Slab", Slab, SimHost::EntryPart::Control, 0, 4},
+                      ToolTipCase{"WallLabelBeside", Wall, SimHost::EntryPart::LabelBeside, 0, 5},
                       ToolTipCase{"RoofIcon", Roof, SimHost::EntryPart::Control, 0, 6},
                       ToolTipCase{"RoofLabelBeside", Roof, SimHost::EntryPart::LabelBeside, 0, 6},
                       ToolTipCase{"RoofLabelBelow", Roof, SimHost::EntryPart::LabelBelow, 0, 6},
+                      ToolTipCase{"CuttingList", CuttingList, SimHost::EntryPart::Control, 0, 7},
                       ToolTipCase{"Export", Export, SimHost::EntryPart::Control, 0, 8}),
     [](const ::testing::TestParamInfo<ToolTipCase>& info) { return std::string(info.param.name); });
 

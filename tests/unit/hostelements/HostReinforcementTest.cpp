@@ -355,4 +355,43 @@ TEST_F(HostReinforcementTest, ElementsThatGetNothing)
     }
 }
 
+// Whether a wall object's side runs the wall's way decides its angle, its
+// start point, its face request and `et_bSameDirection`: the two
+// directions must differ by strictly less than 0.002, compared as they
+// are, not reduced modulo a full turn.
+TEST(SameDirectionTest, DirectionsWithinStrictlyLessThanTwoThousandthsRadian)
+{
+    const double degree = GS::Pi / 180;
+    // A direction of `degrees`, as the side or the wall's reference line
+    // from the origin gives it.
+    auto along = [&](double degrees) {
+        return Placing::Direction({0, 0}, {std::cos(degrees * degree), std::sin(degrees * degree)});
+    };
+    struct Case {
+        const char* what;
+        double wall, side;
+        bool same;
+    };
+    const Case cases[] = {
+        {"equal", 0.7, 0.7, true},
+        {"0.001 apart", 0, 0.001, true},
+        {"0.001 apart the other way", 0.001, 0, true},
+        {"0.0019 apart", -1.0, -1.0019, true},
+        {"exactly 0.002 apart", 0, 0.002, false},
+        {"exactly 0.002 apart the other way", 0.002, 0, false},
+        {"0.002 apart across zero", 0.001, -0.001, false},
+        {"0.0021 apart", 0, 0.0021, false},
+        {"0.01 apart", 2.0, 2.01, false},
+        {"opposite", 0, GS::Pi, false},
+        {"179.9 against -179.9 degrees", along(-179.9), along(179.9), false},
+        {"-179.9 against 179.9 degrees", along(179.9), along(-179.9), false},
+        // Only 0.1 degree apart round the half turn, yet not the same.
+        {"179.95 against -179.95 degrees", along(-179.95), along(179.95), false},
+        {"179.9 against 179.95 degrees", along(179.9), along(179.95), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Placing::SameDirection(c.wall, c.side), c.same)
+            << c.what << ": wall " << c.wall << ", side " << c.side;
+}
+
 }  // namespace HostReinforcementTests

@@ -4,6 +4,7 @@
 #include "tests/support/FakeHostTable.hpp"
 #include "addon/host/HostCalls.hpp"
 #include "addon/hostelements/SidePicking.hpp"
+#include "platform/gs/MathConstants.hpp"
 #include "platform/gs/Memory.hpp"
 #include <cmath>
 #include <cstring>
@@ -93,6 +94,50 @@ TEST(WallSidesTest, FourCornerOutlineEitherWayRoundAndOtherOutlinesLeftAlone)
     EXPECT_EQ(GS::LiveMemoryHandleCount(), before);
 }
 
+// The first corner pair runs along the reference line when the angle
+// between them is below 0.002 (or within 0.002 of a half turn): the angle
+// taken from its cosine cut to six decimals, so 0.001 counts as along and
+// 0.0021 as across, either way round.
+TEST(WallSidesTest, FirstCornersAlongTheReferenceLineWithinTwoThousandthsRadian)
+{
+    const Int64 before = GS::LiveMemoryHandleCount();
+    const API_WallType wall = StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false);
+    struct Case {
+        double turn;  // of the edge from corner 1 to corner 2, from the reference direction
+        bool along;
+    } cases[] = {
+        {0, true},
+        {0.001, true},
+        {-0.001, true},
+        {0.0021, false},
+        {-0.0021, false},
+        {0.01, false},
+        {GS::Pi - 0.001, true},
+        {GS::Pi + 0.001, true},
+        {GS::Pi - 0.0021, false},
+        {GS::Pi + 0.0021, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        const API_Coord c1 = {1, 0};
+        const API_Coord along = {std::cos(c.turn), std::sin(c.turn)}, across = {-along.y, along.x};
+        const API_Coord c2 = {c1.x + 10 * along.x, c1.y + 10 * along.y};
+        const API_Coord c4 = {c1.x + 0.3 * across.x, c1.y + 0.3 * across.y};
+        const API_Coord c3 = {c2.x + 0.3 * across.x, c2.y + 0.3 * across.y};
+        OutlineHandles outline({c1, c2, c3, c4});
+        WallSideCornersType sides;
+        ASSERT_TRUE(WallSidesFromOutline(wall, outline.outline, sides));
+        if (c.along) {
+            ExpectSector(sides.a, c1, c2);
+            ExpectSector(sides.b, c4, c3);
+        } else {
+            ExpectSector(sides.a, c1, c4);
+            ExpectSector(sides.b, c2, c3);
+        }
+    }
+    EXPECT_EQ(GS::LiveMemoryHandleCount(), before);
+}
+
 TEST(WallSidesTest, FromTheWallsOwnReferenceLine)
 {
     struct Case {
@@ -166,7 +211,7 @@ struct PickHost {
     std::vector<std::vector<API_RubberLineType>> drawnPerPosition;
     std::vector<API_Box> zooms;
     int highlights = 0, outlineDisposals = 0;
-    std::string failing;  // "element", "memo" or "outline": that read fails
+    std::string failing;  // "element", "memo" or "outline": that read fails; "HGEL", "DRLI" or "ZOOM": that request
     int inputs = 0;
 };
 PickHost* g_pick = nullptr;
@@ -238,10 +283,14 @@ GSErrCode PickDisposeMemo(API_ElementMemo* memo)
 GSErrCode PickInterface(HostToken, API_RequestCode code, void* par1, void* par2, void*)
 {
     if (code == RequestCode("HGEL")) {
+        if (g_pick->failing == "HGEL")
+            return APIERR_REFUSEDCMD;
         ++g_pick->highlights;
         return NoError;
     }
     if (code == RequestCode("DRLI")) {
+        if (g_pick->failing == "DRLI")
+            return APIERR_GENERAL;
         g_pick->drawn.push_back(*static_cast<const API_RubberLineType*>(par1));
         return NoError;
     }
@@ -270,8 +319,11 @@ GSErrCode PickInterface(HostToken, API_RequestCode code, void* par1, void* par2,
 }
 GSErrCode PickAutomate(HostToken, API_RequestCode code, void* par1, void*, void*)
 {
-    if (code == RequestCode("ZOOM"))
-        g_pick->zooms.push_back(*static_cast<const API_Box*>(par1));
+    if (code != RequestCode("ZOOM"))
+        return NoError;
+    if (g_pick->failing == "ZOOM")
+        return APIERR_REFUSEDCMD;
+    g_pick->zooms.push_back(*static_cast<const API_Box*>(par1));
     return NoError;
 }
 
@@ -459,6 +511,45 @@ TEST_F(PickTest, FailedReadEndsThePickBeforeZoomAndInput)
         ExpectSector(WallSideCorners().a, {0, 0}, {0, 0});
         ExpectSector(WallSideCorners().b, {0, 0}, {0, 0});
         EXPECT_TRUE(SlabEdgeList().IsEmpty());
+    }
+    host.failing.clear();
+}
+
+// The highlight, the zoom and the rubber line only show the user what is
+// being picked: with any of them refused, the wall side and the slab edge
+// are picked as before, the rubber-line callback answers no error, and no
+// failed call is counted against the command.
+TEST_F(PickTest, RefusedHighlightZoomOrRubberLineIsNoFailure)
+{
+    const API_Guid wall = AddWall(StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false), {{0, 0}, {10, 0}, {10, 0.3}, {0, 0.3}});
+    API_Element slab;
+    std::memset(static_cast<void*>(&slab), 0, sizeof slab);
+    slab.header.typeID = API_SlabID;
+    slab.header.guid.time_low = 2;
+    slab.slab.poly.nCoords = 5;
+    host.elements.push_back(slab);
+    host.outlines.push_back({{0, 0}, {0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 0}});
+    host.ends.push_back({0, 5});
+    for (const char* failing : {"HGEL", "ZOOM", "DRLI"}) {
+        SCOPED_TRACE(failing);
+        host.failing = failing;
+        host.path = {{5, 0.25, 0}, {5, 0.05, 0}};
+        host.click = {5, 0.05};
+        const HostFailureWatch watch;
+        API_Sector side{};
+        EXPECT_EQ(PickWallSide(wall, side), PickResult::Picked);
+        ExpectSector(side, {10, 0}, {0, 0});
+        host.click = {10.5, 4};
+        API_Sector edge{};
+        EXPECT_EQ(PickSlabEdge(slab.header.guid, edge), PickResult::Picked);
+        ExpectSector(edge, {10, 0}, {10, 8});
+        WallSideCorners() = {{{0, 0}, {10, 0}}, {{0, 0.3}, {10, 0.3}}};
+        const API_RubberLineInfo info{};
+        EXPECT_EQ(WallSidePickFeedback(&info), NoError);
+        WallSideCorners() = WallSideCornersType();
+        HighlightElement(wall);
+        ClearHighlight();
+        EXPECT_FALSE(watch.Seen());
     }
     host.failing.clear();
 }

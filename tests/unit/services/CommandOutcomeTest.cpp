@@ -4,6 +4,7 @@
 #include "addon/services/CommandOutcome.hpp"
 #include "addon/services/ResStrings.hpp"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -92,12 +93,23 @@ TEST_F(CommandOutcomeTest, SkipsAreCountedAndToldOnce)
     ASSERT_EQ(g_alerts.size(), 1u);
     EXPECT_NE(g_alerts[0].find('3'), std::string::npos) << g_alerts[0];
 
-    CommandOutcome inStep(CommandOutcome::Skips::NotKeptInStep);
-    inStep.Skip();
-    EXPECT_FALSE(inStep.Tell());
-    ASSERT_EQ(g_alerts.size(), 2u);
-    EXPECT_NE(g_alerts[1], g_alerts[0]);
-    EXPECT_NE(g_alerts[1].find('1'), std::string::npos) << g_alerts[1];
+    // Each kind of skip has its own text, the count in it.
+    const struct {
+        CommandOutcome::Skips skips;
+        RSStringId text;
+    } kinds[] = {
+        {CommandOutcome::Skips::NotKeptInStep, ResStr::Messages::ObjectsNotKeptInStep},
+        {CommandOutcome::Skips::LeftWithoutElement, ResStr::Messages::ObjectsLeftWithoutElement},
+    };
+    for (const auto& kind : kinds) {
+        g_alerts.clear();
+        CommandOutcome skipped(kind.skips);
+        skipped.Skip(4);
+        EXPECT_FALSE(skipped.Tell());
+        char expected[512];
+        std::snprintf(expected, sizeof expected, Text(kind.text).c_str(), 4);
+        EXPECT_EQ(g_alerts, std::vector<std::string>{expected});
+    }
 }
 
 TEST_F(CommandOutcomeTest, FailNeverAnswersNoError)
