@@ -119,6 +119,12 @@ StepAction ParseRoof(const JsonObject& step)
     RoofPart roof;
     const ElementPlace place = ReadElementPlace(step);
     if (step.Has("planes")) {
+        // Each plane gives its own; the roof's would be dropped unseen.
+        for (const char* key : {"thickness", "level", "slope", "pivot", "risesLeft", "outline", "holes"})
+            if (step.Has(key))
+                step.Fail(key, "'" + step.PathOf(key) + "' is a plane's: a roof of \"planes\" takes it from each plane");
+        if (step.Array("planes").empty())
+            step.Fail("planes", "'" + step.PathOf("planes") + "' must list at least one plane");
         roof.roofClass = 1;
         for (USize i = 0; i < step.Array("planes").size(); ++i) {
             roof.planes.push_back(ReadRoofPlane(step.Item("planes", i)));

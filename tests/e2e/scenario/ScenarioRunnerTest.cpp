@@ -299,6 +299,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"outline\": [[0, 0], [4, 0], [4, 3]]},\n   {\"id\": [0, 0, 1], \"pivot\": [[4, 0], [8, 0]], "
                       "\"outline\": [[4, 0], [8, 0], [8, 3]]}]}\n ]\n}\n",
                       5, "'steps[0].planes[1].id' is the id of plane 0 too"},
+        // A roof of planes takes each plane's keys from the plane: the
+        // roof's own would be dropped; and a roof has a plane at least.
+        MalformedCase{"roofOfPlanesWithItsOwnSlope",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"planes\": [\n   {\"id\": [0, 0, 1], \"pivot\": [[0, 0], [4, 0]], "
+                      "\"outline\": [[0, 0], [4, 0], [4, 3]]}],\n   \"slope\": 45}\n ]\n}\n",
+                      5, "'steps[0].slope' is a plane's: a roof of \"planes\" takes it from each plane"},
+        MalformedCase{"roofOfPlanesWithItsOwnLevel",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"level\": 3,\n   \"planes\": [{\"id\": [0, 0, 1], \"pivot\": "
+                      "[[0, 0], [4, 0]], \"outline\": [[0, 0], [4, 0], [4, 3]]}]}\n ]\n}\n",
+                      3, "'steps[0].level' is a plane's"},
+        MalformedCase{"roofOfPlanesWithItsOwnThickness",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"thickness\": 0.3, \"planes\": [{\"id\": [0, 0, 1], \"pivot\": "
+                      "[[0, 0], [4, 0]], \"outline\": [[0, 0], [4, 0], [4, 3]]}]}\n ]\n}\n",
+                      3, "'steps[0].thickness' is a plane's"},
+        MalformedCase{"roofOfPlanesWithItsOwnOutline",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"planes\": [{\"id\": [0, 0, 1], \"pivot\": [[0, 0], [4, 0]], "
+                      "\"outline\": [[0, 0], [4, 0], [4, 3]]}],\n   \"outline\": [[0, 0], [9, 0], [9, 9]]}\n ]\n}\n",
+                      4, "'steps[0].outline' is a plane's"},
+        MalformedCase{"roofOfNoPlanes", "{\n \"steps\": [\n  {\"do\": \"roof\",\n   \"planes\": []}\n ]\n}\n", 4,
+                      "'steps[0].planes' must list at least one plane"},
         MalformedCase{"layerWithoutIndex", "{\n \"steps\": [\n  {\"do\": \"layer\", \"name\": \"Beams\"}\n ]\n}\n", 3,
                       "'layer' needs \"index\""},
         // The host's selection and tools hold an element once.
