@@ -319,6 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
                       4, "'steps[0].outline' is a plane's"},
         MalformedCase{"roofOfNoPlanes", "{\n \"steps\": [\n  {\"do\": \"roof\",\n   \"planes\": []}\n ]\n}\n", 4,
                       "'steps[0].planes' must list at least one plane"},
+        // A file name ends at a NUL: the file written would not be the one
+        // the events name.
+        MalformedCase{"fileDialogAnswerWithNul",
+                      "{\n \"steps\": [\n  {\"do\": \"fileDialog\",\n   \"file\": \"list\\u0000tail\"}\n ]\n}\n", 4,
+                      "'steps[0].file' holds a NUL character (\\u0000), which no file name holds"},
         MalformedCase{"layerWithoutIndex", "{\n \"steps\": [\n  {\"do\": \"layer\", \"name\": \"Beams\"}\n ]\n}\n", 3,
                       "'layer' needs \"index\""},
         // The host's selection and tools hold an element once.
