@@ -76,6 +76,7 @@ StepAction ParsePlace(const JsonObject& step)
     return [=](Host& host, RunContext& ctx) {
         if (host.libraries.IndexOfPart(part) == 0)
             step.Fail("part", "part '" + part + "' is not in an active library (add a loadLibrary step first)");
+        CheckParamsOfPart(step, "params", *host.libraries.PartOfIndex(host.libraries.IndexOfPart(part)), params);
         Element& e = host.PlaceObject(part, params, layer);
         if (hasAt) {
             e.Object().pos = {at.x, at.y};

@@ -152,11 +152,21 @@ StepAction ParseSettingsDialog(const JsonObject& step)
     answer.cancel = step.Bool("cancel", false);
     answer.part = step.String("part");
     answer.params = ReadParams(step, "params");
+    // The values typed are checked against the part they are typed for.
+    if (step.Has("params") && answer.part.empty())
+        step.Fail("params", "'" + step.PathOf("params") + "' needs \"part\", the part whose parameters they are");
     const int line = LineOfStep(step);
     const std::string what = (answer.cancel ? std::string("the cancel")
                                             : "the answer" + (answer.part.empty() ? std::string() : " (" + answer.part + ")")) +
                              " for an object settings dialog: no settings dialog came";
     return [=](Host& host, RunContext& ctx) {
+        if (!answer.params.empty()) {
+            const LibraryPartDef* part = host.libraries.PartOfIndex(host.libraries.IndexOfPart(answer.part));
+            if (part == nullptr)
+                step.Fail("part", "part '" + answer.part + "' is not in an active library, so its parameters cannot be "
+                                  "typed (add a loadLibrary step first)");
+            CheckParamsOfPart(step, "params", *part, answer.params);
+        }
         host.user.settingsDialogs.push_back(answer);
         ctx.given.settingsDialogs.push_back({ctx.step, line, what});
     };

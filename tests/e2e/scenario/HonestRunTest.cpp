@@ -417,6 +417,12 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
     const std::string count0 = R"({"steps": [
   {"do": "loadLibrary"},
   {"expect": {"elements": )";
+    const std::string place = R"({"steps": [
+  {"do": "loadLibrary"},
+  {"do": "place", "part": "rf_rebar", "params": )";
+    const std::string typed = R"({"steps": [
+  {"do": "loadLibrary"},
+  {"do": "settingsDialog", "part": )";
     const std::vector<Case> cases = {
         {"menuNotRegistered", "{\"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 2,
          ":2: menu 8 item 1: the add-on's menus show no such item"},
@@ -448,6 +454,24 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
          ":2: a file dialog cannot choose /nonexistent/list: there is no folder /nonexistent"},
         {"fileThatIsAFolder", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \"/tmp\"}]}", 2,
          ":2: a file dialog cannot choose /tmp: it is a folder"},
+        // Parameters are the part's own: a name it does not declare, or a
+        // value of another kind than it declares, is named and refused.
+        {"placeMisspeltParameter", place + R"({"iPositoin": 2}}]})", 2,
+         ":3: 'steps[1].params.iPositoin': part 'rf_rebar' has no parameter 'iPositoin'"},
+        {"placeTextForANumber", place + R"({"iPosition": "1"}}]})", 2,
+         ":3: 'steps[1].params.iPosition' is a text: part 'rf_rebar' declares 'iPosition' a number"},
+        {"placeNumberForATable", place + R"({"ironData": 2}}]})", 2,
+         ":3: 'steps[1].params.ironData' is a number: part 'rf_rebar' declares 'ironData' a table of numbers"},
+        {"placeTextsForNumbers", place + R"({"ironType": {"rows": 1, "cols": 1, "values": ["0"]}}}]})", 2,
+         "'steps[1].params.ironType' is a table of texts: part 'rf_rebar' declares 'ironType' a table of numbers"},
+        {"settingsDialogMisspeltParameter", typed + R"("rf_mesh", "params": {"ironDtaa": {"rows": 1, "cols": 1, "values": [1]}}}]})", 2,
+         ":3: 'steps[1].params.ironDtaa': part 'rf_mesh' has no parameter 'ironDtaa'"},
+        {"settingsDialogTextForANumber", typed + R"("rf_mesh", "params": {"iPosition": "2"}}]})", 2,
+         ":3: 'steps[1].params.iPosition' is a text: part 'rf_mesh' declares 'iPosition' a number"},
+        {"settingsDialogPartNoLibraryHolds", typed + R"("rf_meshQ", "params": {"iPosition": 2}}]})", 2,
+         ":3: part 'rf_meshQ' is not in an active library, so its parameters cannot be typed"},
+        {"settingsDialogPartsOwnParameters", typed + R"("rf_mesh", "params": {"iPosition": 2, "LayerPosY": 0.05}},
+  {"do": "settingsDialog", "cancel": true}]})", 4, "answer not used"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
         {"menuNotRegisteredWithAPlannedFailure",
          "{\"setup\": [{\"do\": \"failCall\", \"slot\": \"GetElement\"}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,
