@@ -32,6 +32,9 @@ void Usage(std::ostream& out, const char* program)
         << "refused as the host refuses them, in the\n"
         << "events. Control characters in what the report and the messages show (the\n"
         << "description, names, texts, paths) are written escaped (\\x1B, \\u009B).\n"
+        << "An option given twice is refused, and so is a run that would write over its\n"
+        << "own scenario (as plan.svg, in the out folder's temp/, or as a file chosen in\n"
+        << "a file dialog).\n"
         << "The format: docs/SCENARIOS.md.\n"
         << "  --addon PATH  the add-on to load (default: the scenario's \"addOn\", else\n"
         << "                Armbrix" << HOST_VERSION << ".so beside this program)\n"
@@ -40,7 +43,8 @@ void Usage(std::ostream& out, const char* program)
         << "                parents (default: the current folder; no plan.svg)\n"
         << "  --prefs FILE  keep the add-on's preferences in FILE between runs (default:\n"
         << "                none kept, every run starts without stored preferences); a\n"
-        << "                FILE that is not a preferences file is refused and left alone\n"
+        << "                FILE that is not a preferences file (one record a run wrote\n"
+        << "                and nothing after it) is refused and left alone\n"
         << "  --help        this text\n";
 }
 
@@ -63,6 +67,12 @@ int main(int argc, char** argv)
                 return 2;
             }
             std::string& value = a == "--addon" ? options.addOnPath : a == "--out" ? options.outDir : options.preferencesFile;
+            // Given twice, one of the two would be dropped unseen.
+            if (!value.empty()) {
+                std::cerr << program << ": " << a << " is given twice: " << SimHost::Printable(value) << " and "
+                          << SimHost::Printable(argv[i + 1]) << " (see --help)\n";
+                return 2;
+            }
             value = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << program << ": unknown option " << SimHost::Printable(a) << " (see --help)\n";
