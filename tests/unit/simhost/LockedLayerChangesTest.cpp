@@ -1,6 +1,7 @@
-// The user's changes and deletions of elements on a locked layer: the host
-// leaves such an element as it is and tells the add-on nothing; the events
-// say why. Elements on other layers in the same action still change.
+// The user's changes and deletions of elements on a locked layer, and on a
+// hidden one (which the user cannot select either): the host leaves such an
+// element as it is and tells the add-on nothing; the events say why.
+// Elements on other layers in the same action still change.
 #include "tests/unit/simhost/HostTestSupport.hpp"
 #include "simhost/model/ElementEdit.hpp"
 #include <algorithm>
