@@ -2,8 +2,8 @@
 #include "tests/e2e/scenario/ScenarioRun.hpp"
 #include <fstream>
 #include <memory>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 namespace {
 
