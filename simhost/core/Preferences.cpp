@@ -74,6 +74,11 @@ std::optional<PreferencesRecord> Preferences::Decode(const std::string& text)
             return std::nullopt;
         record.bytes.push_back(static_cast<unsigned char>(value));
     }
+    // A file a run wrote holds the record and nothing else: anything more
+    // (another record, a note) is not the run's and would be lost to the
+    // next store.
+    if (Encode(record) != text)
+        return std::nullopt;
     return record;
 }
 

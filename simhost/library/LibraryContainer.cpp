@@ -10,10 +10,6 @@ namespace SimHost {
 
 namespace {
 
-// The largest array a part declares: rows and columns each, and its cells.
-constexpr Int32 MaxArrayDimension = 10000;
-constexpr Int64 MaxArrayCells = 1000000;
-
 struct LineReader {
     std::string text;
     size_t pos = 0;

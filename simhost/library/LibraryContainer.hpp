@@ -18,6 +18,11 @@
 
 namespace SimHost {
 
+// The largest array a part declares: rows and columns each, and its cells.
+// Values given for a part's parameters are bound alike.
+constexpr Int32 MaxArrayDimension = 10000;
+constexpr Int64 MaxArrayCells = 1000000;
+
 struct LibraryPartDef {
     std::string name;      // the part's file name in the library, e.g. "rf_rebar"
     std::string uniqueId;  // "{main}-{revision}"

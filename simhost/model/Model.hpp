@@ -184,6 +184,14 @@ public:
         auto layer = layers.find(index);
         return layer != layers.end() && layer->second.locked;
     }
+    // Whether the layer is hidden: the window does not show its elements,
+    // so the user can neither select nor change them. A layer the model does
+    // not define is shown.
+    bool LayerHidden(Int32 index) const
+    {
+        auto layer = layers.find(index);
+        return layer != layers.end() && layer->second.hidden;
+    }
     bool suspendGroups = false;
     // The stories (indices firstStory..lastStory) and the current one.
     Int16 firstStory = 0, lastStory = 0, currentStory = 0;

@@ -1,7 +1,6 @@
 // Steps that build the model: libraries, layers, elements, placed objects
 // and the selection.
 #include "simhost/scenario/Steps.hpp"
-#include <algorithm>
 
 namespace SimHost {
 
@@ -76,6 +75,7 @@ StepAction ParsePlace(const JsonObject& step)
     return [=](Host& host, RunContext& ctx) {
         if (host.libraries.IndexOfPart(part) == 0)
             step.Fail("part", "part '" + part + "' is not in an active library (add a loadLibrary step first)");
+        CheckParamsOfPart(step, "params", *host.libraries.PartOfIndex(host.libraries.IndexOfPart(part)), params);
         Element& e = host.PlaceObject(part, params, layer);
         if (hasAt) {
             e.Object().pos = {at.x, at.y};
@@ -92,20 +92,10 @@ StepAction ParseSelect(const JsonObject& step)
     bool all = step.Bool("all", false);
     const std::vector<std::string> names = ReadNameList(step, "names");
     return [=](Host& host, RunContext& ctx) {
-        std::vector<API_Guid> guids;
-        // Select All takes what the window shows: the elements of the
-        // current database, not the copies in a detail drawing.
-        if (all)
-            for (const auto& e : host.model.Elements())
-                if (e.database == host.model.currentDatabase)
-                    guids.push_back(e.guid);
-        // An element named and taken by Select All too is selected once.
-        for (const auto& n : names) {
-            const API_Guid guid = NamedElement(step, "names", ctx, n);
-            if (std::find(guids.begin(), guids.end(), guid) == guids.end())
-                guids.push_back(guid);
-        }
-        host.user.ChangeSelection(guids);
+        std::vector<API_Guid> named;
+        for (const auto& n : names)
+            named.push_back(NamedElement(step, "names", ctx, n));
+        host.user.SelectElements(named, all);
     };
 }
 

@@ -119,6 +119,12 @@ StepAction ParseRoof(const JsonObject& step)
     RoofPart roof;
     const ElementPlace place = ReadElementPlace(step);
     if (step.Has("planes")) {
+        // Each plane gives its own; the roof's would be dropped unseen.
+        for (const char* key : {"thickness", "level", "slope", "pivot", "risesLeft", "outline", "holes"})
+            if (step.Has(key))
+                step.Fail(key, "'" + step.PathOf(key) + "' is a plane's: a roof of \"planes\" takes it from each plane");
+        if (step.Array("planes").empty())
+            step.Fail("planes", "'" + step.PathOf("planes") + "' must list at least one plane");
         roof.roofClass = 1;
         for (USize i = 0; i < step.Array("planes").size(); ++i) {
             roof.planes.push_back(ReadRoofPlane(step.Item("planes", i)));
@@ -146,11 +152,21 @@ StepAction ParseSettingsDialog(const JsonObject& step)
     answer.cancel = step.Bool("cancel", false);
     answer.part = step.String("part");
     answer.params = ReadParams(step, "params");
+    // The values typed are checked against the part they are typed for.
+    if (step.Has("params") && answer.part.empty())
+        step.Fail("params", "'" + step.PathOf("params") + "' needs \"part\", the part whose parameters they are");
     const int line = LineOfStep(step);
     const std::string what = (answer.cancel ? std::string("the cancel")
                                             : "the answer" + (answer.part.empty() ? std::string() : " (" + answer.part + ")")) +
                              " for an object settings dialog: no settings dialog came";
     return [=](Host& host, RunContext& ctx) {
+        if (!answer.params.empty()) {
+            const LibraryPartDef* part = host.libraries.PartOfIndex(host.libraries.IndexOfPart(answer.part));
+            if (part == nullptr)
+                step.Fail("part", "part '" + answer.part + "' is not in an active library, so its parameters cannot be "
+                                  "typed (add a loadLibrary step first)");
+            CheckParamsOfPart(step, "params", *part, answer.params);
+        }
         host.user.settingsDialogs.push_back(answer);
         ctx.given.settingsDialogs.push_back({ctx.step, line, what});
     };

@@ -7,6 +7,7 @@
 #include "platform/gs/Memory.hpp"
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -50,6 +51,13 @@ struct ParsedStep {
     StepAction play;
 };
 
+// A file the user chooses in a file dialog, as the step gives it, and the
+// step's line.
+struct ChosenFile {
+    std::string file;
+    int line = 0;
+};
+
 // The actions that add an element and may name it for later steps.
 bool NamesAnElement(const std::string& action)
 {
@@ -62,7 +70,8 @@ bool NamesAnElement(const std::string& action)
 // and a second `unload` has nothing to unload. A name given to an element
 // is given once: a later step naming it could not say which it means.
 // `named` holds the names given so far (both lists), with their lines.
-std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& list, std::map<std::string, int>& named)
+std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& list, std::map<std::string, int>& named,
+                                   std::vector<ChosenFile>& chosen)
 {
     std::vector<ParsedStep> steps;
     std::string unloadedAt;
@@ -90,6 +99,8 @@ std::vector<ParsedStep> ParseSteps(const JsonObject& top, const std::string& lis
         if (!unloadedAt.empty() && action == "unload")
             step.Fail("do", "'unload': the add-on is not loaded, " + unloadedAt + " unloaded it");
         steps.push_back({action, it->second.parse(step)});
+        if (action == "fileDialog" && !step.String("file").empty())
+            chosen.push_back({step.String("file"), LineOfStep(step)});
         const std::string name = NamesAnElement(action) ? step.String("name") : std::string();
         if (!name.empty()) {
             const int line = top.Document().LineOf(step.PathOf("name"));
@@ -184,8 +195,11 @@ size_t UnusedThatFail(const RunContext& ctx)
                                              [&](const GivenAnswer& a) { return FailsTheRun(a, ctx); }));
 }
 
-// The commands that ran during a step go into the events after it.
-void PlayStep(Host& host, RunContext& ctx, const ParsedStep& step, const std::string& label)
+// The commands that ran during a step go into the events after it. A file
+// dialog's answer that named the scenario (`scenarioFile`) once the dialog
+// added its extension refuses the scenario at the step that gave it.
+void PlayStep(Host& host, RunContext& ctx, const ParsedStep& step, const std::string& label,
+              const std::string& scenarioFile)
 {
     ctx.step = label;
     host.recorder.events.push_back("-- " + label + ": " + step.action);
@@ -193,6 +207,12 @@ void PlayStep(Host& host, RunContext& ctx, const ParsedStep& step, const std::st
     if (step.action != "expect")
         ++ctx.actionsPlayed;
     step.play(host, ctx);
+    const FileDialogScript& fileDialogs = host.user.fileDialogs;
+    if (!fileDialogs.Refusal().empty()) {
+        const USize given = fileDialogs.Taken() - 1;
+        throw ScenarioError(scenarioFile, given < ctx.given.fileDialogs.size() ? ctx.given.fileDialogs[given].line : 0,
+                            fileDialogs.Refusal());
+    }
     std::vector<Queries::CommandRun> commands = Queries::CommandsRun(host);
     for (USize i = before; i < commands.size(); ++i)
         host.recorder.events.push_back("the add-on ran the command " + Queries::CommandText(commands[i]));
@@ -373,6 +393,7 @@ struct ParsedScenario {
     API_EnvirKind environmentKind;
     std::vector<ParsedStep> setup;
     std::vector<ParsedStep> steps;
+    std::vector<ChosenFile> chosen;  // the files chosen in file dialogs
 };
 
 // What the run on the host leaves to judge it by.
@@ -398,8 +419,10 @@ ParsedScenario ParseScenario(const JsonObject& top, const RunOutput& out, RunCon
         addOn = top.Has("addOn") ? Beside(out.scenarioPath, top.String("addOn")) : DefaultAddOnPath();
 
     std::map<std::string, int> named;
-    std::vector<ParsedStep> setup = ParseSteps(top, "setup", named);
-    ParsedScenario scenario{environmentKind, std::move(setup), ParseSteps(top, "steps", named)};
+    std::vector<ChosenFile> chosen;
+    std::vector<ParsedStep> setup = ParseSteps(top, "setup", named, chosen);
+    std::vector<ParsedStep> steps = ParseSteps(top, "steps", named, chosen);
+    ParsedScenario scenario{environmentKind, std::move(setup), std::move(steps), std::move(chosen)};
     ctx.addOn = addOn;
     return scenario;
 }
@@ -417,6 +440,56 @@ bool PrepareRunFiles(const RunOutput& out, RunContext& ctx)
     if (!PreferencesFileUsable(out.options.preferencesFile, preferencesError)) {
         out.errors << out.who << ": --prefs " << Printable(out.options.preferencesFile) << ": " << preferencesError << "\n";
         return false;
+    }
+    return true;
+}
+
+// Whether two paths name one file that is there (a link to it, another
+// spelling of its path).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Whether `path` lies inside `folder` (both there, links followed).
+bool LiesIn(const std::string& path, const std::string& folder)
+{
+    char* file = ::realpath(path.c_str(), nullptr);
+    char* inside = ::realpath(folder.c_str(), nullptr);
+    const bool lies = file != nullptr && inside != nullptr && std::strncmp(file, inside, std::strlen(inside)) == 0 &&
+                      file[std::strlen(inside)] == '/';
+    std::free(file);
+    std::free(inside);
+    return lies;
+}
+
+// The run never writes over its own scenario: not as the plan, nor in the
+// host's temporary folder, nor as a file the user chooses in a file
+// dialog. Refused (told) before anything runs; false then.
+bool SparesTheScenario(const ParsedScenario& scenario, const RunOutput& out, const RunContext& ctx)
+{
+    if (!out.options.outDir.empty()) {
+        const std::string plan = ctx.outDir + "/plan.svg";
+        if (SameFile(plan, out.scenarioPath)) {
+            out.errors << out.who << ": --out " << Printable(out.options.outDir) << ": the run writes " << plan
+                       << ", which is the scenario " << out.shownPath << " itself: give another folder\n";
+            return false;
+        }
+        const std::string temp = ctx.outDir + "/temp";
+        if (LiesIn(out.scenarioPath, temp)) {
+            out.errors << out.who << ": --out " << Printable(out.options.outDir) << ": the scenario " << out.shownPath
+                       << " lies in " << temp
+                       << ", the host's temporary folder, which the run writes into and may remove: give another folder\n";
+            return false;
+        }
+    }
+    for (const ChosenFile& chosen : scenario.chosen) {
+        const std::string path = chosen.file[0] == '/' ? chosen.file : ctx.outDir + "/" + chosen.file;
+        if (SameFile(path, out.scenarioPath))
+            throw ScenarioError(out.scenarioPath, chosen.line,
+                                "the file dialog's answer " + path + " is the scenario itself: the add-on would write over it");
     }
     return true;
 }
@@ -461,6 +534,7 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
 {
     Host host;
     host.preferences.SetFile(out.options.preferencesFile);
+    host.user.fileDialogs.Guard(out.scenarioPath);
     host.session.environmentKind = scenario.environmentKind;
     // With an out folder the host's temporary folder lies in it, so
     // that the pictures saved there stay after the run.
@@ -473,7 +547,7 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
     // Set-up steps run before the add-on is loaded, so that they can
     // empty table slots and prepare failures of the start-up calls.
     for (USize i = 0; i < scenario.setup.size(); ++i)
-        PlayStep(host, ctx, scenario.setup[i], "setup step " + std::to_string(i + 1));
+        PlayStep(host, ctx, scenario.setup[i], "setup step " + std::to_string(i + 1), out.scenarioPath);
     std::string error;
     if (!host.session.LoadAddOn(ctx.addOn, error)) {
         out.errors << out.who << ": " << error << "\n";
@@ -482,7 +556,7 @@ bool PlayOnHost(const JsonObject& top, const ParsedScenario& scenario, const Run
     }
     host.session.StartAddOn();
     for (USize i = 0; i < scenario.steps.size(); ++i)
-        PlayStep(host, ctx, scenario.steps[i], "step " + std::to_string(i + 1));
+        PlayStep(host, ctx, scenario.steps[i], "step " + std::to_string(i + 1), out.scenarioPath);
     if (host.session.AddOnLoaded())
         host.session.UnloadAddOn(true);
     ctx.failureHappened = PlannedFailureHappened(host, ctx);
@@ -534,7 +608,7 @@ int RunScenario(const std::string& scenarioPath, const RunOptions& options, std:
         JsonDocument doc = JsonDocument::Load(scenarioPath);
         JsonObject top(doc, doc.Root(), "");
         const ParsedScenario scenario = ParseScenario(top, out, ctx);
-        if (!PrepareRunFiles(out, ctx))
+        if (!PrepareRunFiles(out, ctx) || !SparesTheScenario(scenario, out, ctx))
             return 2;
         const Int64 handlesBefore = GS::LiveMemoryHandleCount();
         if (!PlayOnHost(top, scenario, out, ctx, run))

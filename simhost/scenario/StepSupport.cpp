@@ -187,6 +187,31 @@ void CheckCounts(const JsonObject& params, const GdlParam& p)
     }
 }
 
+// A table given for a part is no larger than one a part can declare, so
+// that what the add-on lists and writes of it stays of a part's size.
+void CheckTableSize(const JsonObject& params, const GdlParam& p)
+{
+    if (p.kind != GdlParam::Kind::Numbers && p.kind != GdlParam::Kind::Texts)
+        return;
+    if (p.dim1 > MaxArrayDimension || p.dim2 > MaxArrayDimension ||
+        static_cast<Int64>(p.dim1) * p.dim2 > MaxArrayCells)
+        params.Fail(p.name, "'" + params.PathOf(p.name) + "' is a table of " + std::to_string(p.dim1) + " rows and " +
+                                std::to_string(p.dim2) + " columns: a part's table has at most " +
+                                std::to_string(MaxArrayDimension) + " rows and columns and " +
+                                std::to_string(MaxArrayCells) + " cells");
+}
+
+const char* KindName(GdlParam::Kind kind)
+{
+    switch (kind) {
+    case GdlParam::Kind::Number: return "a number";
+    case GdlParam::Kind::Text: return "a text";
+    case GdlParam::Kind::Numbers: return "a table of numbers";
+    case GdlParam::Kind::Texts: return "a table of texts";
+    }
+    return "a value";
+}
+
 }  // namespace
 
 GdlParams ReadParams(const JsonObject& step, const std::string& key)
@@ -197,9 +222,26 @@ GdlParams ReadParams(const JsonObject& step, const std::string& key)
     JsonObject params = step.Object(key);
     for (const auto& kv : params.Raw()) {
         out.push_back(ReadParamValue(params, kv.first));
+        CheckTableSize(params, out.back());
         CheckCounts(params, out.back());
     }
     return out;
+}
+
+void CheckParamsOfPart(const JsonObject& step, const std::string& key, const LibraryPartDef& part,
+                       const GdlParams& params)
+{
+    if (params.empty())
+        return;
+    const JsonObject given = step.Object(key);
+    for (const GdlParam& p : params) {
+        const GdlParam* declared = FindParam(part.defaults, p.name);
+        if (declared == nullptr)
+            given.Fail(p.name, "'" + given.PathOf(p.name) + "': part '" + part.name + "' has no parameter '" + p.name + "'");
+        if (declared->kind != p.kind)
+            given.Fail(p.name, "'" + given.PathOf(p.name) + "' is " + KindName(p.kind) + ": part '" + part.name +
+                                   "' declares '" + p.name + "' " + KindName(declared->kind));
+    }
 }
 
 std::string ReadHostText(const JsonObject& parent, const std::string& path, const picojson::value& value)

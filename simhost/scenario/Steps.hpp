@@ -11,6 +11,7 @@
 #pragma once
 #include "platform/gs/MathConstants.hpp"
 #include "simhost/core/SimHost.hpp"
+#include "simhost/library/LibraryContainer.hpp"
 #include "simhost/ui/ScriptedUser.hpp"
 #include "simhost/scenario/Json.hpp"
 #include <functional>
@@ -203,8 +204,14 @@ const char* ElementTypeName(API_ElemTypeID type);
 // (all numbers or all texts, row by row). With `allowBool`, true and false
 // are the numbers 1 and 0.
 GdlParam ReadParamValue(const JsonObject& parent, const std::string& key, bool allowBool = false);
-// "params": {"name": value, ...}
+// "params": {"name": value, ...}; a table larger than a part can declare
+// (MaxArrayDimension rows or columns, MaxArrayCells cells) is refused.
 GdlParams ReadParams(const JsonObject& step, const std::string& key);
+// The parameters given at `key` are the part's: each name one it declares,
+// each value of the kind it declares (a number, a text, a table of numbers
+// or of texts); another refuses the scenario, naming it.
+void CheckParamsOfPart(const JsonObject& step, const std::string& key, const LibraryPartDef& part,
+                       const GdlParams& params);
 
 // A text that may differ by host: "text", or {"24": "text", "25": "besedilo"}.
 std::string ReadHostText(const JsonObject& parent, const std::string& key);

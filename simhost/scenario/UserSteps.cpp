@@ -199,6 +199,10 @@ StepAction ParseFileDialog(const JsonObject& step)
     bool cancel = step.Bool("cancel", false);
     if (file.empty() == !cancel)
         step.Fail(cancel ? "cancel" : "file", "a file dialog is answered with either 'file' or \"cancel\": true");
+    // The file system ends a name at a NUL: the file written would not be
+    // the one the events name.
+    if (file.find('\0') != std::string::npos)
+        step.Fail("file", "'" + step.PathOf("file") + "' holds a NUL character (\\u0000), which no file name holds");
     const int line = LineOfStep(step);
     const std::string what = (cancel ? std::string("the cancel") : "the choice of " + file) +
                              " for a file dialog: no file dialog came";

@@ -4,6 +4,7 @@
 #include "simhost/core/SimHost.hpp"
 #include "simhost/ui/ScriptedUser.hpp"
 #include "simhost/model/ElementRecords.hpp"
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -35,13 +36,17 @@ private:
 };
 
 // The events' line for an element the user's action leaves alone because
-// its layer is locked.
-std::string LockedLine(const Model& model, const std::string& action, const Element& e)
+// its layer is hidden (the user does not see it) or locked; empty when the
+// user's tools reach it.
+std::string LeftAloneLine(const Model& model, const std::string& action, const Element& e)
 {
+    const bool hidden = model.LayerHidden(e.layer);
+    if (!hidden && !model.LayerLocked(e.layer))
+        return std::string();
     auto layer = model.layers.find(e.layer);
     return "the user's \"" + action + "\" is refused for " + GuidText(e.guid) + ": its layer " +
            std::to_string(e.layer) + " \"" + (layer != model.layers.end() ? layer->second.name : std::string()) +
-           "\" is locked";
+           "\" is " + (hidden ? "hidden" : "locked");
 }
 
 }  // namespace
@@ -105,16 +110,17 @@ bool ScriptedUser::ChangeElements(const std::string& action, API_NotifyElementID
             host.model.Restore(start);
             return false;
         }
-        // The host's tools leave an element on a locked layer as it is, and
-        // the add-on hears nothing of it; a change that could not be made to
-        // it anyway is still the script's mistake.
-        if (host.model.LayerLocked(e->layer)) {
+        // The host's tools leave an element on a hidden or locked layer as
+        // it is, and the add-on hears nothing of it; a change that could not
+        // be made to it anyway is still the script's mistake.
+        const std::string leftAlone = LeftAloneLine(host.model, action, *e);
+        if (!leftAlone.empty()) {
             Element scratch = *e;
             if (!change(scratch, why)) {
                 host.model.Restore(start);
                 return false;
             }
-            refused.push_back(LockedLine(host.model, action, *e));
+            refused.push_back(leftAlone);
             continue;
         }
         before.push_back(*e);
@@ -152,14 +158,16 @@ bool ScriptedUser::DeleteElements(const std::string& action, const std::vector<A
         }
         before.push_back(*e);
     }
-    // Elements on locked layers stay, unannounced.
-    for (auto it = before.begin(); it != before.end();)
-        if (host.model.LayerLocked(it->layer)) {
-            host.recorder.events.push_back(LockedLine(host.model, action, *it));
+    // Elements on hidden or locked layers stay, unannounced.
+    for (auto it = before.begin(); it != before.end();) {
+        const std::string leftAlone = LeftAloneLine(host.model, action, *it);
+        if (!leftAlone.empty()) {
+            host.recorder.events.push_back(leftAlone);
             it = before.erase(it);
         } else {
             ++it;
         }
+    }
     if (before.empty()) {
         host.recorder.events.push_back("the user's \"" + action + "\": no element deleted, no undo step");
         return true;
@@ -174,6 +182,35 @@ bool ScriptedUser::DeleteElements(const std::string& action, const std::vector<A
     host.undo.Add({action, std::move(start)});
     host.recorder.events.push_back("undo step \"" + action + "\"");
     return true;
+}
+
+void ScriptedUser::SelectElements(const std::vector<API_Guid>& named, bool all)
+{
+    std::vector<API_Guid> guids;
+    // Select All takes what the window shows: the elements of the current
+    // database on shown layers, not the copies in a detail drawing.
+    if (all)
+        for (const Element& e : host.model.Elements())
+            if (e.database == host.model.currentDatabase && !host.model.LayerHidden(e.layer))
+                guids.push_back(e.guid);
+    // The user points at the elements named; one on a hidden layer is not
+    // there to point at. One taken by Select All too is selected once.
+    bool leftOut = false;
+    for (const API_Guid& guid : named) {
+        const Element* e = host.model.Find(guid);
+        if (e != nullptr && host.model.LayerHidden(e->layer)) {
+            host.recorder.events.push_back(LeftAloneLine(host.model, "Select", *e));
+            leftOut = true;
+            continue;
+        }
+        if (std::find(guids.begin(), guids.end(), guid) == guids.end())
+            guids.push_back(guid);
+    }
+    if (leftOut && guids.empty() && !all) {
+        host.recorder.events.push_back("the user's \"Select\": no element selected, the selection stays");
+        return;
+    }
+    ChangeSelection(guids);
 }
 
 }  // namespace SimHost

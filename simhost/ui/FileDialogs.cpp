@@ -1,4 +1,5 @@
 #include "simhost/ui/FileDialogs.hpp"
+#include <sys/stat.h>
 
 namespace SimHost {
 
@@ -19,20 +20,38 @@ bool FileDialogScript::Answer(const DG::FileDialog& dialog, IO::Location* chosen
     if (answered) {
         record.chosen = answers.front();
         answers.pop_front();
+        ++taken;
+    }
+    // The dialog adds the first filter's extension to a name without one:
+    // the line names the file the add-on gets.
+    std::string savedAs;
+    if (!record.chosen.empty()) {
+        const auto& filters = dialog.GetFilters();
+        const size_t slash = record.chosen.find_last_of('/');
+        const std::string last = slash == std::string::npos ? record.chosen : record.chosen.substr(slash + 1);
+        if (!filters.empty() && filters.front().option == DG::FileDialog::AppendExtension &&
+            !filters.front().extension.IsEmpty() && last.find('.') == std::string::npos)
+            savedAs = record.chosen + "." + filters.front().extension.ToUtf8();
+        struct stat file {}, scenario {};
+        if (!guarded.empty() && ::stat((savedAs.empty() ? record.chosen : savedAs).c_str(), &file) == 0 &&
+            ::stat(guarded.c_str(), &scenario) == 0 && file.st_dev == scenario.st_dev && file.st_ino == scenario.st_ino) {
+            refusal = "the file dialog's answer " + (savedAs.empty() ? record.chosen : savedAs) +
+                      " is the scenario itself: the add-on would write over it";
+            line += "refused: " + refusal;
+            record.chosen.clear();
+            shown.push_back(record);
+            if (event != nullptr)
+                *event = line;
+            return false;
+        }
     }
     if (record.chosen.empty()) {
         line += answered ? "cancelled" : "cancelled (no answer scripted)";
     } else {
         *chosen = IO::Location(record.chosen);
         line += "chose " + record.chosen;
-        // The dialog adds the first filter's extension to a name without
-        // one: the line names the file the add-on gets.
-        const auto& filters = dialog.GetFilters();
-        const size_t slash = record.chosen.find_last_of('/');
-        const std::string last = slash == std::string::npos ? record.chosen : record.chosen.substr(slash + 1);
-        if (!filters.empty() && filters.front().option == DG::FileDialog::AppendExtension &&
-            !filters.front().extension.IsEmpty() && last.find('.') == std::string::npos)
-            line += " (saved as " + record.chosen + "." + filters.front().extension.ToUtf8() + ")";
+        if (!savedAs.empty())
+            line += " (saved as " + savedAs + ")";
     }
     shown.push_back(record);
     if (event != nullptr)

@@ -23,6 +23,14 @@ public:
     // The user will cancel it.
     void Cancel() { answers.push_back(std::string()); }
     USize Pending() const { return answers.size(); }
+    // How many answers dialogs have taken.
+    USize Taken() const { return taken; }
+
+    // A file no answer may choose: the scenario being played. An answer
+    // that names it once the dialog has added its extension is not handed
+    // out (the dialog is cancelled), and Refusal() says why.
+    void Guard(const std::string& file) { guarded = file; }
+    const std::string& Refusal() const { return refusal; }
 
     // A dialog is shown: the next answer, or cancel when none is left; the
     // line for the host's events goes to `event`.
@@ -32,6 +40,8 @@ public:
 
 private:
     std::deque<std::string> answers;
+    USize taken = 0;
+    std::string guarded, refusal;
 };
 
 }  // namespace SimHost

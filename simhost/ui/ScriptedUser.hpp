@@ -67,6 +67,14 @@ public:
     // The user changes the selection: the selection-change handler is told
     // the first selected item (a zeroed item when nothing is selected).
     void ChangeSelection(const std::vector<API_Guid>& guids);
+    // The user selects with the host's tools: with `all`, Select All takes
+    // what the window shows (the current database's elements on shown
+    // layers); then the elements `named`, each once. An element on a
+    // hidden layer is not shown, so the user cannot select it: it is left
+    // out and the events say so; when it leaves none of those named (and
+    // Select All was not used) the selection stays and the add-on hears
+    // nothing. Then as ChangeSelection.
+    void SelectElements(const std::vector<API_Guid>& named, bool all);
     // The user changes elements with the host's tools: `change` is applied
     // to each element in turn (all or none: when it refuses one, or an
     // element is not in the model, the model stays as it was and `why` says
@@ -74,18 +82,19 @@ public:
     // announced to the add-on's element-event handler with `kind` (3 a
     // change of settings, 4 an edit of place or shape). The user's changes
     // and whatever the add-on changes inside the notifications are one undo
-    // step named `action`. An element on a locked layer is left as it is
-    // and not announced, and the events say so (the change is still tried
-    // on a copy, so that one that fits no such element is refused); when
-    // every element is on a locked layer nothing changes and no undo step
-    // is made.
+    // step named `action`. An element on a hidden or locked layer is left
+    // as it is and not announced, and the events say so (the change is
+    // still tried on a copy, so that one that fits no such element is
+    // refused); when every element is on such a layer nothing changes and
+    // no undo step is made.
     using ElementChange = std::function<bool(Element& element, std::string& why)>;
     bool ChangeElements(const std::string& action, API_NotifyElementID kind, const std::vector<API_Guid>& guids,
                         const ElementChange& change, std::string& why);
     // The user deletes elements, as one undo step named `action`: each
     // observed one is announced (event 5) while it is still in the model, so
     // that the add-on finds what is linked to it; then they are removed.
-    // Elements on locked layers stay, unannounced, as in ChangeElements.
+    // Elements on hidden or locked layers stay, unannounced, as in
+    // ChangeElements.
     bool DeleteElements(const std::string& action, const std::vector<API_Guid>& guids, std::string& why);
     // While the add-on handles an element event: the element as it was
     // before the user's change; null otherwise.

@@ -52,6 +52,45 @@ TEST(ChangeStepsTest, ChangesAndDeletionOfAReinforcedRoofAreAnnounced)
         EXPECT_NE(run.report.find(line), std::string::npos) << line << "\n" << run.report;
 }
 
+// The window does not show a hidden layer's elements: Select All leaves
+// them out, and the user can neither select, move nor delete one. The
+// events say so, the add-on hears nothing of it, and no undo step is made.
+TEST(ChangeStepsTest, ElementsOnAHiddenLayerAreBeyondTheUsersReach)
+{
+    const std::string path = WriteScenario("hidden_layer.json", R"({
+ "steps": [
+  {"do": "layer", "index": 2, "name": "Unseen", "hidden": true},
+  {"do": "addWall", "name": "shown", "end": [4, 0]},
+  {"do": "addWall", "name": "unseen", "layer": 2, "begin": [0, 2], "end": [4, 2]},
+  {"do": "menu"},
+  {"do": "select", "all": true},
+  {"do": "select", "names": ["unseen"]},
+  {"do": "change", "element": "unseen", "move": [1, 0]},
+  {"do": "change", "elements": ["unseen", "shown"], "thickness": 0.25},
+  {"do": "delete", "element": "unseen"},
+  {"expect": {"elements": {"type": "wall", "layer": 2}, "count": 1}},
+  {"expect": {"undoSteps": ["Element Settings"]}},
+  {"do": "layer", "index": 2, "hidden": false},
+  {"do": "select", "all": true}
+ ]
+})");
+    const RunResult run = RunFile(path);
+    ASSERT_EQ(run.exitCode, 0) << run.errors << run.report;
+    const std::string& r = run.report;
+    const size_t selectAll = r.find("-- step 5: select\n");
+    ASSERT_NE(selectAll, std::string::npos) << r;
+    EXPECT_EQ(r.find("selection changed (1 selected)", selectAll), r.find("\n", selectAll) + 3) << r;
+    for (const char* line : {"the user's \"Select\" is refused for ", "the user's \"Select\": no element selected, the selection stays",
+                             "the user's \"Move\" is refused for ", "the user's \"Move\": no element changed, no undo step",
+                             "the user's \"Element Settings\": 1 element(s) changed",
+                             "the user's \"Delete\" is refused for ", "the user's \"Delete\": no element deleted, no undo step"})
+        EXPECT_NE(r.find(line), std::string::npos) << line << "\n" << r;
+    EXPECT_NE(r.find("its layer 2 \"Unseen\" is hidden"), std::string::npos) << r;
+    // Shown again, the layer's wall is taken by Select All.
+    EXPECT_NE(r.find("selection changed (2 selected)"), std::string::npos) << r;
+    EXPECT_EQ(r.find("selection changed (2 selected)"), r.rfind("selection changed")) << r;
+}
+
 TEST(ChangeStepsTest, MalformedChangeStepsAreRefusedWithTheirLine)
 {
     struct Case {

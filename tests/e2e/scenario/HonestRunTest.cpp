@@ -3,6 +3,7 @@
 // it is, files that are no scenario are refused clearly, and a file left
 // by an earlier run in the out folder is not the run's.
 #include "tests/e2e/scenario/ScenarioRun.hpp"
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -254,7 +255,9 @@ TEST(HonestRunTest, APreferencesFileThatIsNotOneIsRefusedAndLeftAsItIs)
     for (const Case& c : {Case{"none", "", false, 0, ""}, Case{"empty", "", true, 0, ""},
                           Case{"written", "armbrix-preferences 1\n256 22359 8\n0000000001000000\n", true, 0, ""},
                           Case{"randomBytes", random, true, 2, "is not a preferences file"},
-                          Case{"text", "theme = dark\n", true, 2, "is not a preferences file"}}) {
+                          Case{"text", "theme = dark\n", true, 2, "is not a preferences file"},
+                          Case{"recordAndMore", "armbrix-preferences 1\n256 22359 8\n0000000001000000\ntheme = dark\n", true, 2,
+                               "is not a preferences file"}}) {
         const std::string file = TestRunFolder() + "/prefs-" + c.name;
         std::remove(file.c_str());
         if (c.make)
@@ -273,6 +276,47 @@ TEST(HonestRunTest, APreferencesFileThatIsNotOneIsRefusedAndLeftAsItIs)
         const RunResult run = RunWithPreferences(scenario, notAFile);
         EXPECT_EQ(run.exitCode, 2) << notAFile;
         EXPECT_NE(run.errors.find("--prefs " + notAFile + ": is "), std::string::npos) << run.errors;
+    }
+}
+
+// The run never writes over its own scenario: as its plan, in the host's
+// temporary folder, or as a file chosen in a file dialog (as given, or once
+// the dialog added its extension). Each is refused and the scenario kept.
+TEST(HonestRunTest, TheRunNeverWritesOverItsScenario)
+{
+    struct Case {
+        const char* name;
+        const char* scenario;  // its path in the out folder
+        std::string text;
+        std::string said;  // in the errors, after the out folder
+        bool ran;          // whether the run began before it was refused
+    };
+    const std::string exportSteps = "{\"steps\": [\n" + ListExportSteps() + "]}";
+    const std::string chooses = "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": ";
+    const std::vector<Case> cases = {
+        {"asThePlan", "plan.svg", "{\"steps\": []}", ": the run writes OUT/plan.svg, which is the scenario", false},
+        {"inTheTemporaryFolder", "temp/s.json", "{\"steps\": []}", ": the scenario", false},
+        {"chosenAsGiven", "list.json", chooses + "\"list.json\"}]}",
+         "/list.json:2: the file dialog's answer OUT/list.json is the scenario itself", false},
+        {"chosenByAnotherPath", "list.json", chooses + "\"OUT/./list.json\"}]}",
+         "/list.json:2: the file dialog's answer OUT/./list.json is the scenario itself", false},
+        {"chosenWithTheExtensionAdded", "list.txt", exportSteps,
+         "/list.txt:7: the file dialog's answer OUT/list.txt is the scenario itself: the add-on would write over it", true},
+    };
+    for (const Case& c : cases) {
+        const std::string out = TestRunFolder() + "/spare-" + c.name;
+        std::filesystem::create_directories(out + "/temp");
+        const std::string path = out + "/" + c.scenario;
+        std::string text = c.text, said = c.said;
+        for (std::string* s : {&text, &said})
+            for (size_t at; (at = s->find("OUT")) != std::string::npos;)
+                s->replace(at, 3, out);
+        std::ofstream(path) << text;
+        const RunResult run = RunInto(path, out);
+        EXPECT_EQ(run.exitCode, 2) << c.name << "\n" << run.errors << run.report;
+        EXPECT_NE(run.errors.find(said), std::string::npos) << c.name << "\n" << run.errors;
+        EXPECT_EQ(run.report.empty(), !c.ran) << c.name << "\n" << run.report;
+        EXPECT_EQ(FileText(path), text) << c.name << ": the scenario is kept";
     }
 }
 
@@ -400,6 +444,36 @@ TEST(HonestRunTest, ControlCharactersOfTheScenarioAreShownEscaped)
     }
 }
 
+// The program run with `args`: its exit code (-1 when it did not exit)
+// and its error lines.
+RunResult RunProgram(const std::vector<std::string>& args)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {-1, "", "no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        std::vector<char*> argv{const_cast<char*>(SIMHOST_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(SIMHOST_PATH, argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string errors;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        errors.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {-1, "", errors};
+    return {WEXITSTATUS(status), "", errors};
+}
+
 // The program's own messages about its command line show the arguments
 // escaped too.
 TEST(HonestRunTest, TheCommandLineIsShownEscaped)
@@ -409,34 +483,42 @@ TEST(HonestRunTest, TheCommandLineIsShownEscaped)
         {"a\x07.json", "b\x1B.json"},
     };
     for (const std::vector<std::string>& args : cases) {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            dup2(pipeEnds[1], 2);
-            close(pipeEnds[0]);
-            std::vector<char*> argv{const_cast<char*>(SIMHOST_PATH)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(SIMHOST_PATH, argv.data());
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        std::string errors;
-        char buffer[512];
-        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-            errors.append(buffer, static_cast<size_t>(n));
-        close(pipeEnds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << errors;
-        EXPECT_FALSE(HoldsRawControl(errors)) << errors;
+        const RunResult run = RunProgram(args);
+        EXPECT_EQ(run.exitCode, 2) << run.errors;
+        EXPECT_FALSE(HoldsRawControl(run.errors)) << run.errors;
         const std::string shown = args.size() == 1 ? "unknown option --\\x1B[2J\\xFF (see --help)"
                                                    : "one scenario per run: a\\x07.json and b\\x1B.json given";
-        EXPECT_NE(errors.find(shown), std::string::npos) << errors;
+        EXPECT_NE(run.errors.find(shown), std::string::npos) << run.errors;
     }
+}
+
+// A command line that cannot be meant is refused before anything runs: an
+// option without its value, an unknown one, one given twice (one of the
+// two would be dropped unseen), a second scenario.
+TEST(HonestRunTest, CommandLinesThatCannotBeMeantAreRefused)
+{
+    const std::string scenario = WriteScenario("command-line.json", "{\"steps\": []}");
+    const std::string out = TestRunFolder() + "/command-line-out";
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"--out", out + "/a", "--out", out + "/b", scenario},
+         "--out is given twice: " + out + "/a and " + out + "/b (see --help)"},
+        {{"--addon", ADDON_PATH, scenario, "--addon", ADDON_PATH}, "--addon is given twice: "},
+        {{"--prefs", out + "/p", "--prefs", out + "/p", scenario}, "--prefs is given twice: "},
+        {{scenario, "--out"}, "--out needs a value (see --help)"},
+        {{"--out", "", scenario}, "--out needs a value (see --help)"},
+        {{"--verbose", scenario}, "unknown option --verbose (see --help)"},
+        {{scenario, scenario}, "one scenario per run: "},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunProgram(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.said << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out)) << "nothing was made for a refused command line";
 }
 
 }  // namespace
@@ -463,6 +545,12 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
     const std::string count0 = R"({"steps": [
   {"do": "loadLibrary"},
   {"expect": {"elements": )";
+    const std::string place = R"({"steps": [
+  {"do": "loadLibrary"},
+  {"do": "place", "part": "rf_rebar", "params": )";
+    const std::string typed = R"({"steps": [
+  {"do": "loadLibrary"},
+  {"do": "settingsDialog", "part": )";
     const std::vector<Case> cases = {
         {"menuNotRegistered", "{\"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 2,
          ":2: menu 8 item 1: the add-on's menus show no such item"},
@@ -494,6 +582,28 @@ TEST(HonestRunTest, WhatTheHostHasNotIsNeitherPlayedNorChecked)
          ":2: a file dialog cannot choose /nonexistent/list: there is no folder /nonexistent"},
         {"fileThatIsAFolder", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \"/tmp\"}]}", 2,
          ":2: a file dialog cannot choose /tmp: it is a folder"},
+        // Parameters are the part's own: a name it does not declare, or a
+        // value of another kind than it declares, is named and refused.
+        {"placeMisspeltParameter", place + R"({"iPositoin": 2}}]})", 2,
+         ":3: 'steps[1].params.iPositoin': part 'rf_rebar' has no parameter 'iPositoin'"},
+        {"placeTextForANumber", place + R"({"iPosition": "1"}}]})", 2,
+         ":3: 'steps[1].params.iPosition' is a text: part 'rf_rebar' declares 'iPosition' a number"},
+        {"placeNumberForATable", place + R"({"ironData": 2}}]})", 2,
+         ":3: 'steps[1].params.ironData' is a number: part 'rf_rebar' declares 'ironData' a table of numbers"},
+        {"placeTextsForNumbers", place + R"({"ironType": {"rows": 1, "cols": 1, "values": ["0"]}}}]})", 2,
+         "'steps[1].params.ironType' is a table of texts: part 'rf_rebar' declares 'ironType' a table of numbers"},
+        {"settingsDialogMisspeltParameter", typed + R"("rf_mesh", "params": {"ironDtaa": {"rows": 1, "cols": 1, "values": [1]}}}]})", 2,
+         ":3: 'steps[1].params.ironDtaa': part 'rf_mesh' has no parameter 'ironDtaa'"},
+        {"settingsDialogTextForANumber", typed + R"("rf_mesh", "params": {"iPosition": "2"}}]})", 2,
+         ":3: 'steps[1].params.iPosition' is a text: part 'rf_mesh' declares 'iPosition' a number"},
+        {"settingsDialogPartNoLibraryHolds", typed + R"("rf_meshQ", "params": {"iPosition": 2}}]})", 2,
+         ":3: part 'rf_meshQ' is not in an active library, so its parameters cannot be typed"},
+        {"settingsDialogPartsOwnParameters", typed + R"("rf_mesh", "params": {"iPosition": 2, "LayerPosY": 0.05}},
+  {"do": "settingsDialog", "cancel": true}]})", 4, "answer not used"},
+        {"fileThatIsTheOutFolder", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \".\"}]}", 2,
+         "/.: it is a folder"},
+        {"fileThatIsTheRoot", "{\"steps\": [\n  {\"do\": \"fileDialog\", \"file\": \"/\"}]}", 2,
+         ":2: a file dialog cannot choose /: it is a folder"},
         {"itemShown", "{\"steps\": [\n  {\"do\": \"menu\", \"item\": 2}]}", 0, "menu 32510 item 2: result 0x00000000"},
         {"menuNotRegisteredAfterAFailureThatHappened",
          "{\"setup\": [{\"do\": \"failNthCall\", \"n\": 1}],\n \"steps\": [\n  {\"do\": \"menu\", \"menu\": 8}]}", 0,

@@ -1,7 +1,9 @@
 // The scenario runner: refusals with file, line and reason, and a run.
 #include "tests/e2e/scenario/ScenarioRun.hpp"
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -11,6 +13,21 @@ struct MalformedCase {
     int line;
     const char* reason;
 };
+
+// A step of `action` giving rf_rebar's ironType as a table of `rows` x
+// `cols` zeros, on line 3; kept for the run of the tests.
+const char* TableBeyondTheBound(const char* action, int rows, int cols)
+{
+    static std::vector<std::unique_ptr<std::string>> kept;
+    std::string text = std::string("{\"steps\": [\n {\"do\": \"") + action + "\", \"part\": \"rf_rebar\", \"params\": {\n" +
+                       "  \"ironType\": {\"rows\": " + std::to_string(rows) + ", \"cols\": " + std::to_string(cols) +
+                       ", \"values\": [";
+    for (long i = 0; i < static_cast<long>(rows) * cols; ++i)
+        text += i == 0 ? "0" : ",0";
+    text += "]}}}]}\n";
+    kept.push_back(std::make_unique<std::string>(std::move(text)));
+    return kept.back()->c_str();
+}
 
 class MalformedScenarioTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -317,6 +334,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"steps\": [\n {\"do\": \"place\", \"part\": \"rf_stirrup\", \"params\": {\n  \"ironType\": {\"rows\": 1, \"cols\": 3, "
                       "\"values\": [0, 1, -1e308]}}}]}\n",
                       3, "the segment count -1e+308 is beyond"},
+        // A table larger than a part can declare, as the library reader
+        // bounds them; values typed for no part named.
+        MalformedCase{"tableOfMoreRowsThanAPartHas", TableBeyondTheBound("place", 10001, 1), 3,
+                      "'steps[0].params.ironType' is a table of 10001 rows and 1 columns: a part's table has at most "
+                      "10000 rows and columns and 1000000 cells"},
+        MalformedCase{"tableOfMoreColumnsThanAPartHas", TableBeyondTheBound("settingsDialog", 1, 10001), 3,
+                      "'steps[0].params.ironType' is a table of 1 rows and 10001 columns"},
+        MalformedCase{"tableOfMoreCellsThanAPartHas", TableBeyondTheBound("place", 1001, 1000), 3,
+                      "is a table of 1001 rows and 1000 columns: a part's table has at most"},
+        MalformedCase{"settingsDialogParamsWithoutPart",
+                      "{\n \"steps\": [\n  {\"do\": \"settingsDialog\",\n   \"params\": {\"iPosition\": 2}}\n ]\n}\n", 4,
+                      "'steps[0].params' needs \"part\", the part whose parameters they are"},
         MalformedCase{"numberGivenAsText", "{\n \"steps\": [\n  {\"do\": \"menu\", \"item\": \"NaN\"}\n ]\n}\n", 3,
                       "must be a number"},
         MalformedCase{"noTextForThisHost",
@@ -360,6 +389,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"outline\": [[0, 0], [4, 0], [4, 3]]},\n   {\"id\": [0, 0, 1], \"pivot\": [[4, 0], [8, 0]], "
                       "\"outline\": [[4, 0], [8, 0], [8, 3]]}]}\n ]\n}\n",
                       5, "'steps[0].planes[1].id' is the id of plane 0 too"},
+        // A roof of planes takes each plane's keys from the plane: the
+        // roof's own would be dropped; and a roof has a plane at least.
+        MalformedCase{"roofOfPlanesWithItsOwnSlope",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"planes\": [\n   {\"id\": [0, 0, 1], \"pivot\": [[0, 0], [4, 0]], "
+                      "\"outline\": [[0, 0], [4, 0], [4, 3]]}],\n   \"slope\": 45}\n ]\n}\n",
+                      5, "'steps[0].slope' is a plane's: a roof of \"planes\" takes it from each plane"},
+        MalformedCase{"roofOfPlanesWithItsOwnLevel",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"level\": 3,\n   \"planes\": [{\"id\": [0, 0, 1], \"pivot\": "
+                      "[[0, 0], [4, 0]], \"outline\": [[0, 0], [4, 0], [4, 3]]}]}\n ]\n}\n",
+                      3, "'steps[0].level' is a plane's"},
+        MalformedCase{"roofOfPlanesWithItsOwnThickness",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"thickness\": 0.3, \"planes\": [{\"id\": [0, 0, 1], \"pivot\": "
+                      "[[0, 0], [4, 0]], \"outline\": [[0, 0], [4, 0], [4, 3]]}]}\n ]\n}\n",
+                      3, "'steps[0].thickness' is a plane's"},
+        MalformedCase{"roofOfPlanesWithItsOwnOutline",
+                      "{\n \"steps\": [\n  {\"do\": \"roof\", \"planes\": [{\"id\": [0, 0, 1], \"pivot\": [[0, 0], [4, 0]], "
+                      "\"outline\": [[0, 0], [4, 0], [4, 3]]}],\n   \"outline\": [[0, 0], [9, 0], [9, 9]]}\n ]\n}\n",
+                      4, "'steps[0].outline' is a plane's"},
+        MalformedCase{"roofOfNoPlanes", "{\n \"steps\": [\n  {\"do\": \"roof\",\n   \"planes\": []}\n ]\n}\n", 4,
+                      "'steps[0].planes' must list at least one plane"},
+        // A file name ends at a NUL: the file written would not be the one
+        // the events name.
+        MalformedCase{"fileDialogAnswerWithNul",
+                      "{\n \"steps\": [\n  {\"do\": \"fileDialog\",\n   \"file\": \"list\\u0000tail\"}\n ]\n}\n", 4,
+                      "'steps[0].file' holds a NUL character (\\u0000), which no file name holds"},
         MalformedCase{"layerWithoutIndex", "{\n \"steps\": [\n  {\"do\": \"layer\", \"name\": \"Beams\"}\n ]\n}\n", 3,
                       "'layer' needs \"index\""},
         // The host's selection and tools hold an element once.

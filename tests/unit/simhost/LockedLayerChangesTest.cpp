@@ -1,6 +1,7 @@
-// The user's changes and deletions of elements on a locked layer: the host
-// leaves such an element as it is and tells the add-on nothing; the events
-// say why. Elements on other layers in the same action still change.
+// The user's changes and deletions of elements on a locked layer, and on a
+// hidden one (which the user cannot select either): the host leaves such an
+// element as it is and tells the add-on nothing; the events say why.
+// Elements on other layers in the same action still change.
 #include "tests/unit/simhost/HostTestSupport.hpp"
 #include "simhost/model/ElementEdit.hpp"
 #include <algorithm>
@@ -128,6 +129,33 @@ TEST_F(LockedLayerChangesTest, ElementsOnOpenLayersStillChange)
     host->model.layers[3].locked = false;
     ASSERT_TRUE(Change({wall}, Move(), why)) << why;
     EXPECT_DOUBLE_EQ(host->model.Find(wall)->As<SimHost::WallPart>()->record.endC.x, lockedEnd + 1);
+}
+
+// A hidden layer's elements are not shown: the user's tools leave them as
+// locked ones, the events naming the layer hidden; Select All leaves them
+// out, and selecting only them leaves the selection as it was.
+TEST_F(LockedLayerChangesTest, HiddenElementsAreBeyondTheUsersTools)
+{
+    host->model.layers[3] = SimHost::Layer{"Unseen", true, false};
+    const std::string before = ModelSection();
+    std::string why;
+    EXPECT_TRUE(Change({wall, bar}, Move(), why)) << why;
+    EXPECT_TRUE(host->user.DeleteElements("Delete", {slab, roof}, why)) << why;
+    EXPECT_EQ(ModelSection(), before);
+    EXPECT_EQ(g_events, 0);
+    EXPECT_TRUE(host->undo.steps.empty());
+    EXPECT_TRUE(EventsHave("\"Move\" is refused for " + SimHost::GuidText(bar) + ": its layer 3 \"Unseen\" is hidden"));
+    EXPECT_TRUE(EventsHave("\"Delete\" is refused for " + SimHost::GuidText(roof) + ": its layer 3 \"Unseen\" is hidden"));
+
+    host->user.SelectElements({}, true);
+    EXPECT_EQ(host->model.selection, std::vector<API_Guid>{free});
+    host->user.SelectElements({wall, bar}, false);
+    EXPECT_EQ(host->model.selection, std::vector<API_Guid>{free});
+    EXPECT_TRUE(EventsHave("the user's \"Select\": no element selected, the selection stays"));
+    host->user.SelectElements({bar, free}, false);
+    EXPECT_EQ(host->model.selection, std::vector<API_Guid>{free});
+    host->user.SelectElements({}, false);
+    EXPECT_TRUE(host->model.selection.empty());
 }
 
 // A change that fits no such element is the script's mistake, locked layer

@@ -72,7 +72,10 @@ TEST(PreferencesTest, FileTextRoundTripsAndRefusesDamage)
     EXPECT_EQ(back->platformSign, 0x4D4D);
     EXPECT_EQ(back->bytes, r.bytes);
     for (const char* damaged : {"", "armbrix-preferences 2\n256 22359 0\n", "armbrix-preferences 1\n256 22359 3\n00ff\n",
-                                "armbrix-preferences 1\n256 99999 0\n", "other 1\n256 22359 0\n"})
+                                "armbrix-preferences 1\n256 99999 0\n", "other 1\n256 22359 0\n",
+                                // A record a run wrote, and more after it.
+                                "armbrix-preferences 1\n256 22359 1\n0f\nnotes", "armbrix-preferences 1\n256 22359 1\n0f\n\n",
+                                "armbrix-preferences 1\n256 22359 1\n0f\narmbrix-preferences 1\n256 22359 1\n0f\n"})
         EXPECT_FALSE(SimHost::Preferences::Decode(damaged).has_value()) << damaged;
 }
 
