@@ -5,6 +5,7 @@
 // long as they are, not in fixed buffers, since a run over a large building
 // holds a record per object.
 #pragma once
+#include "addon/schedule/GroupList.hpp"
 #include "platform/api/APIdefs.hpp"
 #include "platform/gs/Array.hpp"
 #include <cstddef>
@@ -211,8 +212,8 @@ struct ComplexIronArrayByProperty {
     std::string id;
 };
 
-using IronGroups = GS::VAArray<IronArrayByProperty*>;
-using ComplexIronGroups = GS::VAArray<ComplexIronArrayByProperty*>;
+using IronGroups = GroupList<IronArrayByProperty>;
+using ComplexIronGroups = GroupList<ComplexIronArrayByProperty>;
 
 // Whether the object `b` belongs to the group whose key is `a`. Numbers are
 // compared exactly (a NaN equals nothing), qualities ignoring case; see the

@@ -27,9 +27,7 @@ protected:
     }
     IronArrayByProperty* Group(const IronProperties& key, const std::string& id)
     {
-        auto* group = new IronArrayByProperty(key, id);
-        run.groups.Push(group);
-        return group;
+        return run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(key, id))];
     }
 
     std::vector<double> Numbers(const char* name, Int32* rows = nullptr, Int32* columns = nullptr)

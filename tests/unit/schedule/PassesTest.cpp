@@ -285,11 +285,10 @@ TEST_F(PassTest, ComplexGroupsAreMergedOnlyOnASharedKey)
     EXPECT_EQ(View(run.complexGroups), (std::vector<GroupView>{{"1", {1}}, {"2", {2}}, {"K", {3}}})) << "equal keys of their own";
 
     // Two groups on one key record become one; the key's sums stay.
-    auto* shared = new ComplexIronArrayByProperty;
+    ComplexIronArrayByProperty* shared = run.complexGroups[run.complexGroups.Push(MakeHostObject<ComplexIronArrayByProperty>())];
     shared->key = run.complexGroups[1]->key;
     shared->id = "S";
     shared->members.Push(run.complexGroups[1]->key);
-    run.complexGroups.Push(shared);
     ASSERT_TRUE(CompressComplexGroups(manager, run.complexGroups));
     EXPECT_EQ(View(run.complexGroups), (std::vector<GroupView>{{"1", {1, 1}}, {"2", {2}}, {"K", {3}}}));
     EXPECT_EQ(run.complexGroups[1]->key->listingColumns, Listing({{1, 1, 1, 1, 1}}));

@@ -98,9 +98,8 @@ inline IronArrayByProperty* AddGroup(RunGroups& run, IronProperties record, UInt
 {
     record.guid = GuidOf(n);
     IronProperties* kept = run.Keep(std::make_unique<IronProperties>(record));
-    auto* group = new IronArrayByProperty(*kept, id);
+    IronArrayByProperty* group = run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(*kept, id))];
     group->members.Push(kept);
-    run.groups.Push(group);
     return group;
 }
 
