@@ -76,7 +76,7 @@ Result RunChain(const std::vector<IronProperties>& bars)
         {
             IronGroupJoiner joiner(run, false);
             for (const IronProperties& bar : bars)
-                joiner.Join(std::make_unique<IronProperties>(bar), "");
+                joiner.Join(MakeHostObject<IronProperties>(bar), "");
         }
         result.phases.push_back(Bench::Seconds(start));
         bool done = true;
@@ -103,7 +103,7 @@ Result RunLiteral(const std::vector<IronProperties>& bars)
     Result result;
     RunGroups run;
     for (const IronProperties& bar : bars)
-        Literal::Join(run, std::make_unique<IronProperties>(bar), "", false);
+        Literal::Join(run, MakeHostObject<IronProperties>(bar), "", false);
     Literal::RunPassChain(run);
     result.groups = run.groups.GetItemCount();
     result.seconds = std::chrono::duration<double>(Bench::Clock::now() - start).count();

@@ -51,7 +51,7 @@ IronArrayByProperty::IronArrayByProperty(const IronProperties& first, std::strin
 IronProperties& IronArrayByProperty::OwnKey()
 {
     if (!own) {
-        own = std::make_unique<IronProperties>(*key);
+        own = MakeHostObject<IronProperties>(*key);
         key = own.get();
     }
     return *own;

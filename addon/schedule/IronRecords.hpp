@@ -5,6 +5,7 @@
 // long as they are, not in fixed buffers, since a run over a large building
 // holds a record per object.
 #pragma once
+#include "addon/host/Owners.hpp"
 #include "addon/schedule/GroupList.hpp"
 #include "addon/schedule/SmallVector.hpp"
 #include "platform/api/APIdefs.hpp"
@@ -152,7 +153,7 @@ struct IronArrayByProperty {
 
 private:
     const IronProperties* key;
-    std::unique_ptr<IronProperties> own;  // the key, when it is the group's own
+    HostObject<IronProperties> own;  // the key, when it is the group's own
 };
 
 // A group of equal complex objects with one ID. The key is the first

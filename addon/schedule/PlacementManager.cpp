@@ -6,13 +6,13 @@
 
 // ------------------------------------------------------------------ the run
 
-IronProperties* RunGroups::Keep(std::unique_ptr<IronProperties> record)
+IronProperties* RunGroups::Keep(HostObject<IronProperties> record)
 {
     records.push_back(std::move(record));
     return records.back().get();
 }
 
-ComplexIronProperties* RunGroups::Keep(std::unique_ptr<ComplexIronProperties> record)
+ComplexIronProperties* RunGroups::Keep(HostObject<ComplexIronProperties> record)
 {
     complexRecords.push_back(std::move(record));
     return complexRecords.back().get();
@@ -135,7 +135,7 @@ IronGroupJoiner::IronGroupJoiner(RunGroups& r, bool s) : run(r), silent(s)
     }
 }
 
-IronArrayByProperty* IronGroupJoiner::Join(std::unique_ptr<IronProperties> owned, const std::string& readId)
+IronArrayByProperty* IronGroupJoiner::Join(HostObject<IronProperties> owned, const std::string& readId)
 {
     IronProperties* record = run.Keep(std::move(owned));
     const size_t hash = IronPropertiesHash(*record);
@@ -198,7 +198,7 @@ ComplexGroupJoiner::ComplexGroupJoiner(RunGroups& r, bool s) : run(r), silent(s)
     }
 }
 
-ComplexIronArrayByProperty* ComplexGroupJoiner::Join(std::unique_ptr<ComplexIronProperties> owned, const std::string& readId)
+ComplexIronArrayByProperty* ComplexGroupJoiner::Join(HostObject<ComplexIronProperties> owned, const std::string& readId)
 {
     ComplexIronProperties* record = run.Keep(std::move(owned));
     const size_t hash = ComplexIronPropertiesHash(*record);

@@ -40,8 +40,8 @@ struct PlacementManager {
 // its pass drops it, the rest when this goes, the groups before the records
 // they name.
 class RunGroups {
-    std::vector<std::unique_ptr<IronProperties>> records;
-    std::vector<std::unique_ptr<ComplexIronProperties>> complexRecords;
+    std::vector<HostObject<IronProperties>> records;
+    std::vector<HostObject<ComplexIronProperties>> complexRecords;
 
 public:
     RunGroups() = default;
@@ -49,8 +49,8 @@ public:
     RunGroups& operator=(const RunGroups&) = delete;
 
     // Takes a record into the run's keeping and gives it back.
-    IronProperties* Keep(std::unique_ptr<IronProperties> record);
-    ComplexIronProperties* Keep(std::unique_ptr<ComplexIronProperties> record);
+    IronProperties* Keep(HostObject<IronProperties> record);
+    ComplexIronProperties* Keep(HostObject<ComplexIronProperties> record);
 
     IronGroups groups{50};
     ComplexIronGroups complexGroups{50};
@@ -123,7 +123,7 @@ class IronGroupJoiner {
 public:
     IronGroupJoiner(RunGroups& run, bool silent);
     // Adds the record (kept by the run) under the ID read from its object.
-    IronArrayByProperty* Join(std::unique_ptr<IronProperties> record, const std::string& readId);
+    IronArrayByProperty* Join(HostObject<IronProperties> record, const std::string& readId);
 
 private:
     RunGroups& run;
@@ -141,7 +141,7 @@ private:
 class ComplexGroupJoiner {
 public:
     ComplexGroupJoiner(RunGroups& run, bool silent);
-    ComplexIronArrayByProperty* Join(std::unique_ptr<ComplexIronProperties> record, const std::string& readId);
+    ComplexIronArrayByProperty* Join(HostObject<ComplexIronProperties> record, const std::string& readId);
 
 private:
     RunGroups& run;

@@ -21,7 +21,7 @@ protected:
     IronProperties* Member(IronArrayByProperty* group, IronProperties record, UInt32 n)
     {
         record.guid = GuidOf(n);
-        IronProperties* kept = run.Keep(std::make_unique<IronProperties>(record));
+        IronProperties* kept = run.Keep(MakeHostObject<IronProperties>(record));
         group->members.Push(kept);
         return kept;
     }

@@ -231,9 +231,9 @@ TEST(ListingColumnsTest, GrowsAndShrinksWithZeros)
 }
 
 // A crowning of two sub-bars, every array present.
-std::unique_ptr<ComplexIronProperties> Crowning()
+HostObject<ComplexIronProperties> Crowning()
 {
-    auto c = std::make_unique<ComplexIronProperties>();
+    auto c = MakeHostObject<ComplexIronProperties>();
     c->count = 2;
     c->ironType.Set({0, 1, 3, 0, 0, 1, 2, 0});
     c->ironData.Set({12, 1, 1, 16, 2, 0});

@@ -23,7 +23,7 @@ struct SubBar {
 
 ComplexIronProperties* AddComplex(RunGroups& run, const std::vector<SubBar>& bars, const std::string& groupId = "1")
 {
-    auto record = std::make_unique<ComplexIronProperties>();
+    auto record = MakeHostObject<ComplexIronProperties>();
     record->isListing = true;
     record->listingRows = static_cast<Int32>(bars.size());
     record->count = record->listingRows;

@@ -46,7 +46,7 @@ template <typename Groups> std::string NextFreeId(const Groups& groups)
     }
 }
 
-inline void Join(RunGroups& run, std::unique_ptr<IronProperties> owned, const std::string& readId, bool silent)
+inline void Join(RunGroups& run, HostObject<IronProperties> owned, const std::string& readId, bool silent)
 {
     IronProperties* record = run.Keep(std::move(owned));
     for (Int32 g = 1; g <= run.groups.GetItemCount(); ++g) {
@@ -70,7 +70,7 @@ inline void Join(RunGroups& run, std::unique_ptr<IronProperties> owned, const st
     run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(*record, id))]->members.Push(record);
 }
 
-inline void Join(RunGroups& run, std::unique_ptr<ComplexIronProperties> owned, const std::string& readId, bool silent)
+inline void Join(RunGroups& run, HostObject<ComplexIronProperties> owned, const std::string& readId, bool silent)
 {
     ComplexIronProperties* record = run.Keep(std::move(owned));
     for (Int32 g = 1; g <= run.complexGroups.GetItemCount(); ++g) {

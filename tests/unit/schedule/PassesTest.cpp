@@ -192,7 +192,7 @@ TEST_F(PassTest, CompressGroupsMergesEqualObjects)
     IronProperties other = Bar({16, 1, 1});
     Add("4", bar);
     Add("5", other);
-    Add("7", bar)->members.Push(run.Keep(std::make_unique<IronProperties>(bar)));
+    Add("7", bar)->members.Push(run.Keep(MakeHostObject<IronProperties>(bar)));
     ASSERT_TRUE(CompressGroups(manager, run.groups));
     ASSERT_EQ(run.groups.GetItemCount(), 2);
     EXPECT_EQ(Ids(run.groups), (std::vector<std::string>{"4", "5"}));
@@ -234,7 +234,7 @@ TEST_F(PassTest, JoinsFollowIdsAndEquality)
 {
     IronGroupJoiner joiner(run, false);
     auto bar = [&](UInt32 n, bool listing = true) {
-        auto r = std::make_unique<IronProperties>(Bar({12, 1, 1}));
+        auto r = MakeHostObject<IronProperties>(Bar({12, 1, 1}));
         r->guid = GuidOf(n);
         r->isListing = listing;
         return r;
@@ -261,7 +261,7 @@ TEST_F(PassTest, SilentJoinsSumEveryMember)
 {
     IronGroupJoiner joiner(run, true);
     for (UInt32 n = 1; n <= 2; ++n) {
-        auto r = std::make_unique<IronProperties>(Bar({12, 1, 1}));
+        auto r = MakeHostObject<IronProperties>(Bar({12, 1, 1}));
         r->isListing = false;
         joiner.Join(std::move(r), "A");
     }
@@ -274,7 +274,7 @@ TEST_F(PassTest, ComplexGroupsAreMergedOnlyOnASharedKey)
 {
     ComplexGroupJoiner joiner(run, false);
     for (UInt32 n = 1; n <= 3; ++n) {
-        auto r = std::make_unique<ComplexIronProperties>();
+        auto r = MakeHostObject<ComplexIronProperties>();
         r->guid = GuidOf(n);
         r->isListing = true;
         r->listingColumns = Listing({{1, 1, 1, 1, 1}});
@@ -323,7 +323,7 @@ void FillForProgress(RunGroups& run)
     AddGroup(run, Bar({12, 1, 1}), 3, "1");
     ComplexGroupJoiner joiner(run, false);
     for (const char* id : {"K3", "K3", "K1"}) {
-        auto r = std::make_unique<ComplexIronProperties>();
+        auto r = MakeHostObject<ComplexIronProperties>();
         r->guid = GuidOf(static_cast<UInt32>(run.complexGroups.GetItemCount() + 10));
         r->count = run.complexGroups.GetItemCount();  // all different
         joiner.Join(std::move(r), id);

@@ -97,7 +97,7 @@ inline std::vector<std::string> Ids(const IronGroups& groups)
 inline IronArrayByProperty* AddGroup(RunGroups& run, IronProperties record, UInt32 n, const std::string& id)
 {
     record.guid = GuidOf(n);
-    IronProperties* kept = run.Keep(std::make_unique<IronProperties>(record));
+    IronProperties* kept = run.Keep(MakeHostObject<IronProperties>(record));
     IronArrayByProperty* group = run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(*kept, id))];
     group->members.Push(kept);
     return group;

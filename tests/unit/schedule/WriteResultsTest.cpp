@@ -496,7 +496,7 @@ TEST_F(WriteResultsTest, LockedLayersAreLockedAgain)
 TEST_F(WriteResultsTest, ComplexMembersGetNewSubBarIds)
 {
     RunGroups run;
-    auto record = std::make_unique<ComplexIronProperties>();
+    auto record = MakeHostObject<ComplexIronProperties>();
     record->guid = GuidOf(7);
     record->isListing = true;
     record->listingRows = 3;
@@ -548,7 +548,7 @@ TEST_F(WriteResultsTest, AMemberThatCannotBeReadIsNeverWritten)
     RunGroups run;
     TwoBarGroups(run);
     // A third member the host does not give.
-    auto stray = std::make_unique<IronProperties>();
+    auto stray = MakeHostObject<IronProperties>();
     stray->guid = GuidOf(77);
     run.groups[2]->members.Push(run.Keep(std::move(stray)));
     PlacementManager manager;
