@@ -1,5 +1,7 @@
-// What the benchmarks share: wall time, and the memory the process holds
-// through operator new (counted by BenchSupport.cpp, which replaces it).
+// What the benchmarks share: wall time, and the memory the process holds on
+// the C heap, the host's memory functions' blocks included (counted by
+// BenchSupport.cpp, which stands in front of malloc; under the sanitizer,
+// which owns malloc, only what operator new takes).
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -13,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Bytes held now through operator new.
+// Bytes held now on the C heap.
 size_t CurrentBytes();
 // The most held since the last StartPeak, which starts at what is held now.
 size_t PeakBytes();

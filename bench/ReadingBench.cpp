@@ -77,7 +77,7 @@ Result Run(int count, bool literal)
             const auto from = Bench::Clock::now();
             RunGroups plain;
             for (const IronProperties& r : records)
-                Literal::Join(plain, std::make_unique<IronProperties>(r), "", false);
+                Literal::Join(plain, MakeHostObject<IronProperties>(r), "", false);
             Literal::RunPassChain(plain);
             result.literalSeconds = Bench::Seconds(from);
         }

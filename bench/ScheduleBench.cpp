@@ -92,7 +92,7 @@ Result RunChain(const std::vector<IronProperties>& bars, const std::vector<std::
         {
             IronGroupJoiner joiner(run, false);
             for (size_t b = 0; b < bars.size(); ++b)
-                joiner.Join(std::make_unique<IronProperties>(bars[b]), IdOf(ids, b));
+                joiner.Join(MakeHostObject<IronProperties>(bars[b]), IdOf(ids, b));
         }
         result.phases.push_back(Bench::Seconds(start));
         bool done = true;
@@ -120,7 +120,7 @@ Result RunLiteral(const std::vector<IronProperties>& bars, const std::vector<std
     Result result;
     RunGroups run;
     for (size_t b = 0; b < bars.size(); ++b)
-        Literal::Join(run, std::make_unique<IronProperties>(bars[b]), IdOf(ids, b), false);
+        Literal::Join(run, MakeHostObject<IronProperties>(bars[b]), IdOf(ids, b), false);
     Literal::RunPassChain(run);
     result.groups = run.groups.GetItemCount();
     result.ids = IdsOf(run.groups);

@@ -199,10 +199,10 @@ void SegmentedPolygon::OffsetHoleVertex(UInt32 r, UInt32 c, const API_Coord& p)
     v = {v.x - p.x, v.y - p.y};
 }
 
-void SegmentedPolygon::MirrorHoleVertexX(UInt32 r, UInt32 c, const API_Coord& a, const API_Coord& b)
+void SegmentedPolygon::MirrorHoleVertexX(UInt32 r, UInt32 c, const API_Coord& spanEnd, const API_Coord& spanStart)
 {
     API_Coord& v = holes[r][c];
-    v.x = (a.x - b.x) - v.x;
+    v.x = (spanEnd.x - spanStart.x) - v.x;
 }
 
 void SegmentedPolygon::ReverseFlagArray(GS::Array<double>& list)

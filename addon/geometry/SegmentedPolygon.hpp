@@ -57,8 +57,11 @@ public:
     void PushHoleFromContour(GS::Array<API_Coord>& ring);
     // Vertex c of hole r becomes (x - p.x, y - p.y).
     void OffsetHoleVertex(UInt32 r, UInt32 c, const API_Coord& p);
-    // The x of vertex c of hole r becomes (a.x - b.x) - x.
-    void MirrorHoleVertexX(UInt32 r, UInt32 c, const API_Coord& a, const API_Coord& b);
+    // Mirrors vertex c of hole r across the middle of the span from
+    // spanStart.x to spanEnd.x, for a vertex whose x is measured from
+    // spanStart.x (as OffsetHoleVertex by spanStart leaves it): its x
+    // becomes (spanEnd.x - spanStart.x) - x, still measured from there.
+    void MirrorHoleVertexX(UInt32 r, UInt32 c, const API_Coord& spanEnd, const API_Coord& spanStart);
 
     // Reverses the whole list.
     static void ReverseFlagArray(GS::Array<double>& list);

@@ -4,7 +4,11 @@
 #include "addon/host/HostCalls.hpp"
 #include "addon/host/RequestCalls.hpp"
 #include "platform/gs/Memory.hpp"
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 // A zeroed element memo, disposed through the host when it goes.
 class MemoOwner {
@@ -147,3 +151,29 @@ public:
 private:
     void* block;
 };
+
+// One object of the add-on's own in a block of the host's memory, destroyed
+// and freed when its owner goes. MakeHostObject throws std::bad_alloc when
+// the host has no memory for it.
+struct HostObjectDelete {
+    template <typename T> void operator()(T* object) const
+    {
+        object->~T();
+        GS_free(object);
+    }
+};
+template <typename T> using HostObject = std::unique_ptr<T, HostObjectDelete>;
+
+template <typename T, typename... Args> HostObject<T> MakeHostObject(Args&&... args)
+{
+    static_assert(alignof(T) <= alignof(std::max_align_t), "a host block is aligned for any plain type only");
+    void* block = GS_calloc(1, sizeof(T));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    try {
+        return HostObject<T>(new (block) T(std::forward<Args>(args)...));
+    } catch (...) {
+        GS_free(block);
+        throw;
+    }
+}

@@ -2,6 +2,7 @@
 #include "addon/host/RequestCalls.hpp"
 #include "addon/host/MemoMasks.hpp"
 #include "addon/host/Owners.hpp"
+#include "addon/hostelements/WallJson.hpp"
 #include "platform/geometry/Polygon2D.hpp"
 #include "platform/gs/MathConstants.hpp"
 #include <algorithm>
@@ -11,6 +12,7 @@
 namespace {
 
 using GS::Pi;
+namespace PlanPolygon = WallJson::PlanPolygon;
 
 // JSON numbers; a value that is not finite spoils the whole description.
 class NumberWriter {
@@ -202,10 +204,10 @@ GSErrCode FlattenWallPolygon2D(const API_Element& element, const API_Polygon& co
         // An arc record that makes no arc (no angle, or coinciding ends) is
         // the straight edge it stands for.
         if (arc != nullptr && Geometry::ArcGetOrigo(&b, &e, arc->arcAngle, &centre)) {
-            out.insert(out.end(), {1, c[i].x, c[i].y, centre.x, centre.y,
+            out.insert(out.end(), {PlanPolygon::ArcVertex, c[i].x, c[i].y, centre.x, centre.y,
                                    std::hypot(c[i].x - centre.x, c[i].y - centre.y), arc->arcAngle});
         } else {
-            out.insert(out.end(), {0, c[i].x, c[i].y});
+            out.insert(out.end(), {PlanPolygon::StraightVertex, c[i].x, c[i].y});
         }
     }
     return NoError;

@@ -22,8 +22,8 @@ std::string BuildWallDescriptionJson(double startdepth, double enddepth, API_Gui
 // wall's thickness; empty when the composite cannot be read.
 std::vector<WallComposite> CollectWallComposites(const API_Element& element);
 
-// The plan polygon flattened: per vertex 0, x, y, or 1, x, y, cx, cy, r,
-// angle where an arc begins. 0, the memo read's error, or -7003 for an
+// The plan polygon flattened as WallJson::PlanPolygon lays it out: per
+// vertex 0, x, y, or 1, x, y, cx, cy, r, angle where an arc begins. 0, the memo read's error, or -7003 for an
 // element that is not a wall; the list stays empty when the memo lacks the
 // coordinates or ring ends.
 constexpr GSErrCode NotAWallError = -7003;

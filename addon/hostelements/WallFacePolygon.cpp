@@ -60,14 +60,15 @@ API_Coord OnStraightWall(const WallFaceFrame& wall, double length, const WallJso
 }
 
 // A curved wall's holes, read as the reply has them, moved into the frame
-// of the outer loop last read (`b`), and mirrored without same direction.
-void PlaceCurvedHoles(SegmentedPolygon& face, const LoopBounds& b, bool sameDirection)
+// of one outer loop (`outer`: its bounds), and mirrored within its x range
+// without same direction, as that loop's own points are.
+void PlaceCurvedHolesInFrameOf(const LoopBounds& outer, SegmentedPolygon& face, bool sameDirection)
 {
     for (UInt32 r = 0; r < face.holes.GetSize(); ++r)
         for (UInt32 c = 0; c < face.GetHoleVertexCount(r); ++c) {
-            face.OffsetHoleVertex(r, c, API_Coord{b.minX, b.minZ});
+            face.OffsetHoleVertex(r, c, API_Coord{outer.minX, outer.minZ});
             if (!sameDirection)
-                face.MirrorHoleVertexX(r, c, API_Coord{b.maxX, 0}, API_Coord{b.minX, 0});
+                face.MirrorHoleVertexX(r, c, API_Coord{outer.maxX, 0}, API_Coord{outer.minX, 0});
         }
 }
 
@@ -106,15 +107,20 @@ void AppendWallFace(const std::vector<WallJson::ReplyPolygon>& reply, const Wall
 
     SegmentedPolygon t;
     GS::Array<API_Coord> hole;
-    LoopBounds b;
+    // A curved wall's outer loops are each placed in their own frame, its
+    // holes all in the frame of the last outer loop read, whichever polygon
+    // they belong to: they are placed once every polygon is read. With no
+    // outer loop at all the frame is at 0 and of no width.
+    LoopBounds lastOuter;
     for (const WallJson::ReplyPolygon& polygon : reply) {
         const ReplyLoop* outer = OuterLoop(polygon);
         if (outer != nullptr)
-            b = BoundsOf(*outer);
+            lastOuter = BoundsOf(*outer);
         for (const ReplyLoop& loop : polygon.loops) {
             if (loop.size() < 2)
                 continue;
             if (&loop == outer) {
+                const LoopBounds& b = lastOuter;  // this loop's own, just read
                 // Same direction keeps the loop's sense and walks it backward;
                 // the other side walks it forward, mirrored.
                 Visit(loop, same, [&](const WallJson::ReplyPoint& p) {
@@ -127,7 +133,7 @@ void AppendWallFace(const std::vector<WallJson::ReplyPolygon>& reply, const Wall
                 });
             } else {
                 // Holes run the other way round; a curved wall's are placed
-                // once all outer loops are read.
+                // below.
                 Visit(loop, !same, [&](const WallJson::ReplyPoint& p) {
                     hole.Push(straight ? OnStraightWall(wall, length, p) : API_Coord{p.x, p.z});
                 });
@@ -140,7 +146,7 @@ void AppendWallFace(const std::vector<WallJson::ReplyPolygon>& reply, const Wall
         for (UInt32 i = 0; i < t.contour.GetSize(); ++i)
             out.contour.Push(t.contour[i]);
     } else {
-        PlaceCurvedHoles(t, b, same);
+        PlaceCurvedHolesInFrameOf(lastOuter, t, same);
         AppendCorners(t.contour, out);
     }
     for (UInt32 r = 0; r < t.holes.GetSize(); ++r) {

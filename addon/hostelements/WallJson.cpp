@@ -151,12 +151,12 @@ void ForEachArcRadius(const std::vector<double>& p, Visit visit)
 {
     for (size_t i = 0; i < p.size();) {
         const double kind = std::trunc(p[i]);
-        if (kind == 0) {
-            i += 3;
-        } else if (kind == 1) {
-            if (i + 5 < p.size())
-                visit(p[i + 5]);
-            i += 7;
+        if (kind == PlanPolygon::StraightVertex) {
+            i += PlanPolygon::StraightRecordSize;
+        } else if (kind == PlanPolygon::ArcVertex) {
+            if (i + PlanPolygon::RadiusAt < p.size())
+                visit(p[i + PlanPolygon::RadiusAt]);
+            i += PlanPolygon::ArcRecordSize;
         } else {
             i += 1;
         }

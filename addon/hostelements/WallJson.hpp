@@ -9,6 +9,7 @@
 // Pure: no host call, no platform type, so that the fuzz target builds these
 // readers on their own.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <picojson.h>
 #include <string>
@@ -37,6 +38,30 @@ struct WallSkin {
     double thickness = 0;
     double core = 0;
 };
+// The wall description's "polygon2d": the wall's plan polygon flattened,
+// one record per vertex, each starting with its kind. A vertex followed by
+// a straight edge is (kind, x, y); one where an arc begins is (kind, x, y,
+// centre x, centre y, radius, arc angle).
+namespace PlanPolygon {
+constexpr double StraightVertex = 0;
+constexpr double ArcVertex = 1;
+constexpr size_t StraightRecordSize = 3;
+constexpr size_t ArcRecordSize = 7;
+// Positions within a record.
+constexpr size_t XAt = 1;
+constexpr size_t YAt = 2;
+constexpr size_t RadiusAt = 5;
+
+// A curved wall's plan: four corners, the first and the third starting the
+// arcs of its faces. Corners 4 and 1 close the wall at its begin point,
+// corners 2 and 3 at its end point.
+constexpr size_t CurvedCorner1At = 0;
+constexpr size_t CurvedCorner2At = CurvedCorner1At + ArcRecordSize;
+constexpr size_t CurvedCorner3At = CurvedCorner2At + StraightRecordSize;
+constexpr size_t CurvedCorner4At = CurvedCorner3At + ArcRecordSize;
+constexpr size_t CurvedWallSize = CurvedCorner4At + StraightRecordSize;
+}  // namespace PlanPolygon
+
 // What the layer readers take from a wall description.
 struct WallDescriptionValues {
     double angle = 0;
@@ -47,9 +72,9 @@ struct WallDescriptionValues {
 // Nothing for "{}" (no readable wall) or a description of other types.
 std::optional<WallDescriptionValues> ReadWallDescriptionValues(const std::string& text);
 
-// The largest arc radius of a flattened plan polygon, stepping 7 numbers
-// after a leading 1 and 3 after a leading 0 (each read as a whole number)
-// and 1 after anything else; `start` when there is no arc.
+// The largest arc radius of a flattened plan polygon, stepping over a
+// record by its kind (read as a whole number) and 1 number after anything
+// else; `start` when there is no arc.
 double LargestArcRadius(const std::vector<double>& polygon2d, double start);
 // The smallest, stepping the same way; `start` when there is no arc.
 double SmallestArcRadius(const std::vector<double>& polygon2d, double start);

@@ -38,6 +38,85 @@ std::optional<CoreWalk> WalkToCore(const std::vector<WallSkin>& skins, bool forw
     return std::nullopt;
 }
 
+// The plan point where the layer begins on a curved wall: along the end of
+// the wall the picked side starts from, from the corner on the walk's first
+// face toward the corner on the other, S + L from the first. The slant is not
+// used. The corner itself when the walk finds no core.
+API_Coord CurvedLayerStartPoint(bool sameDir, bool flipped, const WallDescriptionValues& values, double layerPos,
+                                double& coreThickness)
+{
+    namespace Plan = WallJson::PlanPolygon;
+    const API_Coord failed{NaN, NaN};
+    const std::vector<double>& plan = values.polygon2d;
+    if (plan.size() < Plan::CurvedWallSize)
+        return failed;
+    auto corner = [&](size_t at) { return API_Coord{plan[at + Plan::XAt], plan[at + Plan::YAt]}; };
+    // With the same direction the layer starts at the wall's begin (corner
+    // 4 toward corner 1), otherwise at its end (corner 2 toward corner 3).
+    const API_Coord from = corner(sameDir ? Plan::CurvedCorner4At : Plan::CurvedCorner2At);
+    const API_Coord to = corner(sameDir ? Plan::CurvedCorner1At : Plan::CurvedCorner3At);
+    const bool forward = sameDir ? !flipped : flipped;
+    const std::optional<CoreWalk> walk = WalkToCore(values.composites, forward);
+    if (!walk)
+        return from;
+    coreThickness = walk->core;
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0))
+        return failed;
+    const double along = walk->before + layerPos;
+    return {from.x + along * dx / len, from.y + along * dy / len};
+}
+
+// The plan point where the layer begins on a straight wall: the end of the
+// reference line the picked side starts from, moved across the wall by the
+// layer's distance from the reference line where the location code puts
+// it. `fallback` when the walk finds no core.
+API_Coord StraightLayerStartPoint(bool sameDir, const API_WallType& w, const std::vector<WallSkin>& skins,
+                                  double layerPos, const API_Coord& fallback, double& coreThickness)
+{
+    const API_Coord failed{NaN, NaN};
+    if (w.referenceLineLocation < 0 || w.referenceLineLocation >= API_WallRefLineCount)
+        return failed;
+    const API_WallRefLine location = static_cast<API_WallRefLine>(w.referenceLineLocation);
+    const API_Coord b = sameDir ? w.begC : w.endC;
+    const API_Coord other = sameDir ? w.endC : w.begC;
+    const double len = std::hypot(other.x - b.x, other.y - b.y);
+    if (!(len > 0))
+        return failed;
+    const API_Coord u{(other.x - b.x) / len, (other.y - b.y) / len};
+    const API_Coord n{-u.y, u.x};
+    // A reference line measured from the outside face walks the skins from
+    // it; every other walks them from the inside face.
+    const bool fromOutside = location == API_WallRefLine::OutsideFace || location == API_WallRefLine::OffsetFromOutside;
+    const std::optional<CoreWalk> walk = WalkToCore(skins, fromOutside);
+    if (!walk)
+        return fallback;
+    coreThickness = walk->core;
+    // Across a slanted wall every thickness is longer by 1 / sin(slant);
+    // the offset from the outside face is not.
+    double s = walk->before, c = walk->core, l = layerPos;
+    if (std::fabs(w.slantAlpha - HalfPi) >= 1e-5) {
+        const double sine = std::sin(w.slantAlpha);
+        s /= sine;
+        c /= sine;
+        l /= sine;
+    }
+    const double off = w.offsetFromOutside;
+    const bool agree = sameDir == w.flipped;
+    // The layer's distance from the reference line along n.
+    double d = 0;
+    switch (location) {
+        case API_WallRefLine::OutsideFace: d = agree ? s + c - l : -(s + l); break;
+        case API_WallRefLine::OffsetFromOutside: d = agree ? s + c - l - off : -(s + l - off); break;
+        case API_WallRefLine::InsideFace: d = agree ? -(s + l) : s + c - l; break;
+        case API_WallRefLine::CoreOutsideFace: d = agree ? c - l : -l; break;
+        case API_WallRefLine::CoreCentre: d = c / 2 - l; break;
+        case API_WallRefLine::CoreInsideFace: d = agree ? -l : c - l; break;
+    }
+    return {b.x + d * n.x, b.y + d * n.y};
+}
+
 // Begin a job, describe the wall, end the job; no polygon is asked for.
 std::optional<WallDescriptionValues> DescribeInJob(API_Guid wall)
 {
@@ -75,61 +154,9 @@ API_Coord LocateLayerStartPoint(bool sameDir, API_Element wall, double layerPos,
     if (HostGetElement(&current) != NoError)
         return failed;
     const API_WallType& w = current.wall;
-    const bool flipped = w.flipped;
-    double l = layerPos;
-
-    if (w.angle != 0) {
-        const std::vector<double>& p = values->polygon2d;
-        if (p.size() < 20)
-            return failed;
-        const API_Coord from = sameDir ? API_Coord{p[18], p[19]} : API_Coord{p[8], p[9]};
-        const API_Coord to = sameDir ? API_Coord{p[1], p[2]} : API_Coord{p[11], p[12]};
-        const bool forward = sameDir ? !flipped : flipped;
-        const std::optional<CoreWalk> walk = WalkToCore(values->composites, forward);
-        if (!walk)
-            return from;
-        coreThickness = walk->core;
-        const double dx = to.x - from.x, dy = to.y - from.y;
-        const double len = std::hypot(dx, dy);
-        if (!(len > 0))
-            return failed;
-        const double along = walk->before + l;
-        return {from.x + along * dx / len, from.y + along * dy / len};
-    }
-
-    const Int32 location = w.referenceLineLocation;
-    if (location < 0 || location > 5)
-        return failed;
-    const API_Coord b = sameDir ? w.begC : w.endC;
-    const API_Coord other = sameDir ? w.endC : w.begC;
-    const double len = std::hypot(other.x - b.x, other.y - b.y);
-    if (!(len > 0))
-        return failed;
-    const API_Coord u{(other.x - b.x) / len, (other.y - b.y) / len};
-    const API_Coord n{-u.y, u.x};
-    const std::optional<CoreWalk> walk = WalkToCore(values->composites, location <= 1);
-    if (!walk)
-        return wall.wall.begC;
-    coreThickness = walk->core;
-    double s = walk->before, c = walk->core;
-    if (std::fabs(w.slantAlpha - HalfPi) >= 1e-5) {
-        const double sine = std::sin(w.slantAlpha);
-        s /= sine;
-        c /= sine;
-        l /= sine;
-    }
-    const double off = w.offsetFromOutside;
-    const bool agree = sameDir == flipped;
-    double d = 0;
-    switch (location) {
-        case 0: d = agree ? s + c - l : -(s + l); break;
-        case 1: d = agree ? s + c - l - off : -(s + l - off); break;
-        case 2: d = agree ? -(s + l) : s + c - l; break;
-        case 3: d = agree ? c - l : -l; break;
-        case 4: d = c / 2 - l; break;
-        default: d = agree ? -l : c - l; break;
-    }
-    return {b.x + d * n.x, b.y + d * n.y};
+    if (w.angle != 0)
+        return CurvedLayerStartPoint(sameDir, w.flipped, *values, layerPos, coreThickness);
+    return StraightLayerStartPoint(sameDir, w, values->composites, layerPos, wall.wall.begC, coreThickness);
 }
 
 double ReadWallCurveAngle(API_Guid wall)

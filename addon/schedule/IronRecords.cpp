@@ -8,101 +8,31 @@
 
 // ------------------------------------------------------------------ arrays
 
-void RecordNumbers::FreeHeap()
-{
-    if (OnHeap())
-        delete[] values;
-    values = inPlace;
-}
-
-void RecordNumbers::Resize(size_t n)
-{
-    if (n == count)
-        return;
-    const size_t kept = std::min(n, count);
-    if (n <= InPlace) {
-        if (OnHeap()) {
-            std::copy(values, values + kept, inPlace);
-            FreeHeap();
-        }
-        std::fill(inPlace + kept, inPlace + InPlace, 0.0);
-    } else {
-        double* grown = new double[n];
-        std::copy(values, values + kept, grown);
-        std::fill(grown + kept, grown + n, 0.0);
-        FreeHeap();
-        std::fill(inPlace, inPlace + InPlace, 0.0);
-        values = grown;
-    }
-    count = n;
-}
-
-void RecordNumbers::Assign(const double* first, const double* last)
-{
-    const size_t n = static_cast<size_t>(last - first);
-    if (n <= InPlace) {
-        std::copy(first, last, inPlace);  // before the heap block they may lie in goes
-        FreeHeap();
-        std::fill(inPlace + n, inPlace + InPlace, 0.0);
-    } else {
-        double* copied = new double[n];
-        std::copy(first, last, copied);
-        FreeHeap();
-        std::fill(inPlace, inPlace + InPlace, 0.0);
-        values = copied;
-    }
-    count = n;
-}
-
-void RecordNumbers::Take(RecordNumbers& other) noexcept
-{
-    FreeHeap();
-    std::copy(other.inPlace, other.inPlace + InPlace, inPlace);
-    count = other.count;
-    if (other.OnHeap())
-        values = other.values;
-    std::fill(other.inPlace, other.inPlace + InPlace, 0.0);
-    other.values = other.inPlace;
-    other.count = 0;
-}
-
-bool RecordNumbers::operator==(const RecordNumbers& other) const
-{
-    return count == other.count && std::equal(Data(), Data() + count, other.Data());
-}
-
 void RowArray::Assign(Int32 rows, Int32 columns, const double* source)
 {
     if (rows <= 0) {
-        data.Clear();
+        Clear();
         return;
     }
     columns = std::max(columns, 0);
-    const size_t values = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    data.Resize(1 + static_cast<size_t>(rows) + values);
-    double* out = data.Data();
-    *out++ = rows;
-    for (Int32 r = 1; r <= rows; ++r)
-        *out++ = static_cast<double>(r) * columns;
-    std::copy(source, source + values, out);
+    // The ends first, aside: should the values find no room, the rows stay
+    // as they were.
+    SmallVector<Int32, 2> newEnds;
+    newEnds.Resize(static_cast<size_t>(rows));
+    for (Int32 r = 0; r < rows; ++r)
+        newEnds[static_cast<size_t>(r)] = (r + 1) * columns;
+    const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    values.Assign(source, source + count);
+    ends = std::move(newEnds);
 }
 
 void RowArray::AppendRow(const double* source, Int32 count)
 {
     count = std::max(count, 0);
-    const Int32 rows = RowCount();
-    const size_t values = rows == 0 ? 0 : static_cast<size_t>(End(rows - 1));
-    // The new block: the row count, the old ends and the new one, the old
-    // values and the new row's.
-    std::vector<double> block;
-    block.reserve(2 + static_cast<size_t>(rows) + values + static_cast<size_t>(count));
-    block.push_back(rows + 1);
-    const double* old = data.Data();
-    block.insert(block.end(), old + 1, old + 1 + rows);
-    block.push_back(static_cast<double>(values) + count);
-    block.insert(block.end(), old + 1 + rows, old + 1 + rows + values);
-    block.insert(block.end(), source, source + count);
-    data.Assign(block.data(), block.data() + block.size());
+    SmallVector<Int32, 2> newEnds = ends;
+    newEnds.Push(static_cast<Int32>(values.Size()) + count);
+    values.Append(source, source + count);
+    ends = std::move(newEnds);
 }
 
 void ListingColumns::Resize(Int32 rows)
@@ -121,7 +51,7 @@ IronArrayByProperty::IronArrayByProperty(const IronProperties& first, std::strin
 IronProperties& IronArrayByProperty::OwnKey()
 {
     if (!own) {
-        own = std::make_unique<IronProperties>(*key);
+        own = MakeHostObject<IronProperties>(*key);
         key = own.get();
     }
     return *own;

@@ -5,6 +5,9 @@
 // long as they are, not in fixed buffers, since a run over a large building
 // holds a record per object.
 #pragma once
+#include "addon/host/Owners.hpp"
+#include "addon/schedule/GroupList.hpp"
+#include "addon/schedule/SmallVector.hpp"
 #include "platform/api/APIdefs.hpp"
 #include "platform/gs/Array.hpp"
 #include <cstddef>
@@ -12,90 +15,40 @@
 #include <string>
 #include <vector>
 
-// The numbers of one array of a record: inside the record while they are
-// few, on the heap when more. A bar's arrays mostly hold a handful, and a
-// first run over a large building reads a record per bar: kept in place,
-// reading it (or copying it as a group's own key) makes no allocation per
-// array.
-class RecordNumbers {
-public:
-    static constexpr size_t InPlace = 6;
-
-    RecordNumbers() = default;
-    RecordNumbers(const RecordNumbers& other) { Assign(other.values, other.values + other.count); }
-    RecordNumbers& operator=(const RecordNumbers& other)
-    {
-        if (this != &other)
-            Assign(other.values, other.values + other.count);
-        return *this;
-    }
-    // The source is left empty.
-    RecordNumbers(RecordNumbers&& other) noexcept { Take(other); }
-    RecordNumbers& operator=(RecordNumbers&& other) noexcept
-    {
-        if (this != &other)
-            Take(other);
-        return *this;
-    }
-    ~RecordNumbers() { FreeHeap(); }
-
-    size_t Size() const { return count; }
-    bool IsEmpty() const { return count == 0; }
-    const double* Data() const { return values; }
-    double* Data() { return values; }
-    double operator[](size_t i) const { return values[i]; }
-    double& operator[](size_t i) { return values[i]; }
-
-    void Clear() { Resize(0); }
-    // `n` values, those kept (up to the old size) unchanged, new ones 0.
-    void Resize(size_t n);
-    // The values of [first, last) in place of the present ones.
-    void Assign(const double* first, const double* last);
-
-    bool operator==(const RecordNumbers& other) const;
-
-private:
-    bool OnHeap() const { return values != inPlace; }
-    void FreeHeap();
-    void Take(RecordNumbers& other) noexcept;
-
-    size_t count = 0;
-    // `inPlace`, or a block of exactly `count` values of the record's own
-    // when there are more than InPlace.
-    double* values = inPlace;
-    double inPlace[InPlace] = {};  // the values beyond `count` are 0
-};
-
-// Rows of numbers, each of its own length, kept in one block: the row
-// count, the end of each row, then the values (no block at all when empty).
+// Rows of numbers, each of its own length: where each row's values end,
+// and the values row by row.
 class RowArray {
 public:
-    Int32 RowCount() const { return data.IsEmpty() ? 0 : static_cast<Int32>(data[0]); }
+    Int32 RowCount() const { return static_cast<Int32>(ends.Size()); }
     bool IsEmpty() const { return RowCount() == 0; }
     // 0 for a row that does not exist.
     Int32 RowLength(Int32 row) const { return row < 0 || row >= RowCount() ? 0 : End(row) - Begin(row); }
     // Whether row `row` holds a value at `column`.
     bool Has(Int32 row, Int32 column) const { return column >= 0 && column < RowLength(row); }
     // The value at (row, column); 0 outside the rows.
-    double Get(Int32 row, Int32 column) const { return Has(row, column) ? data[Cell(row, column)] : 0.0; }
+    double Get(Int32 row, Int32 column) const { return Has(row, column) ? values[Cell(row, column)] : 0.0; }
     // Writable value; the cell must exist.
-    double& At(Int32 row, Int32 column) { return data[Cell(row, column)]; }
+    double& At(Int32 row, Int32 column) { return values[Cell(row, column)]; }
 
-    void Clear() { data.Clear(); }
+    void Clear()
+    {
+        ends.Clear();
+        values.Clear();
+    }
     // rows x columns values, taken row by row from `source`.
     void Assign(Int32 rows, Int32 columns, const double* source);
     void AppendRow(const double* source, Int32 count);
 
-    bool operator==(const RowArray& other) const { return data == other.data; }
+    bool operator==(const RowArray& other) const { return ends == other.ends && values == other.values; }
 
 private:
-    Int32 Begin(Int32 row) const { return row == 0 ? 0 : static_cast<Int32>(data[static_cast<size_t>(row)]); }
-    Int32 End(Int32 row) const { return static_cast<Int32>(data[static_cast<size_t>(row) + 1]); }
-    size_t Cell(Int32 row, Int32 column) const
-    {
-        return 1 + static_cast<size_t>(RowCount()) + static_cast<size_t>(Begin(row)) + static_cast<size_t>(column);
-    }
-    RecordNumbers data;
+    Int32 Begin(Int32 row) const { return row == 0 ? 0 : ends[static_cast<size_t>(row) - 1]; }
+    Int32 End(Int32 row) const { return ends[static_cast<size_t>(row)]; }
+    size_t Cell(Int32 row, Int32 column) const { return static_cast<size_t>(Begin(row)) + static_cast<size_t>(column); }
+    // By row: the number of values of the rows up to it and itself. A bar's
+    // arrays mostly hold one row of a handful of values.
+    SmallVector<Int32, 2> ends;
+    SmallVector<double, 6> values;
 };
 
 // The five columns of a listing table, one value per row in each.
@@ -119,7 +72,7 @@ public:
     bool operator==(const ListingColumns& other) const { return cells == other.cells; }
 
 private:
-    RecordNumbers cells;  // row by row
+    SmallVector<double, ColumnCount> cells;  // row by row
 };
 
 // One bar, stirrup or concrete block.
@@ -200,7 +153,7 @@ struct IronArrayByProperty {
 
 private:
     const IronProperties* key;
-    std::unique_ptr<IronProperties> own;  // the key, when it is the group's own
+    HostObject<IronProperties> own;  // the key, when it is the group's own
 };
 
 // A group of equal complex objects with one ID. The key is the first
@@ -211,8 +164,8 @@ struct ComplexIronArrayByProperty {
     std::string id;
 };
 
-using IronGroups = GS::VAArray<IronArrayByProperty*>;
-using ComplexIronGroups = GS::VAArray<ComplexIronArrayByProperty*>;
+using IronGroups = GroupList<IronArrayByProperty>;
+using ComplexIronGroups = GroupList<ComplexIronArrayByProperty>;
 
 // Whether the object `b` belongs to the group whose key is `a`. Numbers are
 // compared exactly (a NaN equals nothing), qualities ignoring case; see the

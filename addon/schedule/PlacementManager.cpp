@@ -6,21 +6,13 @@
 
 // ------------------------------------------------------------------ the run
 
-RunGroups::~RunGroups()
-{
-    for (IronArrayByProperty* group : groups)
-        delete group;
-    for (ComplexIronArrayByProperty* group : complexGroups)
-        delete group;
-}
-
-IronProperties* RunGroups::Keep(std::unique_ptr<IronProperties> record)
+IronProperties* RunGroups::Keep(HostObject<IronProperties> record)
 {
     records.push_back(std::move(record));
     return records.back().get();
 }
 
-ComplexIronProperties* RunGroups::Keep(std::unique_ptr<ComplexIronProperties> record)
+ComplexIronProperties* RunGroups::Keep(HostObject<ComplexIronProperties> record)
 {
     complexRecords.push_back(std::move(record));
     return complexRecords.back().get();
@@ -96,7 +88,7 @@ bool SortIndicesDescending(std::vector<Int32>& indices)
 void JoinIndex::Add(size_t key, Int32 group)
 {
     if (static_cast<size_t>(group) >= next.size())
-        next.resize(std::max<size_t>(static_cast<size_t>(group) + 1, next.size() * 2), 0);
+        next.resize(std::max<size_t>(static_cast<size_t>(group) + 1, next.size() * 2), EndOfBucket);
     Bucket* bucket = buckets.Find(key);
     if (bucket == nullptr) {
         buckets.Insert(key, Bucket{group, group});
@@ -106,25 +98,31 @@ void JoinIndex::Add(size_t key, Int32 group)
     bucket->last = group;
 }
 
-Int32 JoinIndex::First(size_t key) const
+std::optional<Int32> JoinIndex::First(size_t key) const
 {
     const Bucket* bucket = buckets.Find(key);
-    return bucket == nullptr ? 0 : bucket->first;
+    return bucket == nullptr ? std::nullopt : GroupAt(bucket->first);
+}
+
+std::optional<Int32> JoinIndex::Next(Int32 group) const
+{
+    return static_cast<size_t>(group) < next.size() ? GroupAt(next[static_cast<size_t>(group)]) : std::nullopt;
 }
 
 namespace {
 
 size_t JoinKey(const std::string& id, size_t keyHash) { return std::hash<std::string>()(id) * 31 + keyHash; }
 
-// The first group (in list order) with that ID whose key the record equals;
-// 0 when there is none.
+// The first group (in list order) with that ID whose key the record equals,
+// if any.
 template <typename Groups, typename Equal>
-Int32 FirstEqual(const Groups& groups, const JoinIndex& index, size_t joinKey, const std::string& id, Equal equal)
+std::optional<Int32> FirstEqual(const Groups& groups, const JoinIndex& index, size_t joinKey, const std::string& id,
+                                Equal equal)
 {
-    for (Int32 at = index.First(joinKey); at != 0; at = index.Next(at))
-        if (groups[at]->id == id && equal(*groups[at]))
+    for (std::optional<Int32> at = index.First(joinKey); at; at = index.Next(*at))
+        if (groups[*at]->id == id && equal(*groups[*at]))
             return at;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -137,22 +135,22 @@ IronGroupJoiner::IronGroupJoiner(RunGroups& r, bool s) : run(r), silent(s)
     }
 }
 
-IronArrayByProperty* IronGroupJoiner::Join(std::unique_ptr<IronProperties> owned, const std::string& readId)
+IronArrayByProperty* IronGroupJoiner::Join(HostObject<IronProperties> owned, const std::string& readId)
 {
     IronProperties* record = run.Keep(std::move(owned));
     const size_t hash = IronPropertiesHash(*record);
     auto equal = [&](const IronArrayByProperty& g) { return IronPropertiesEqual(g.Key(), *record); };
-    Int32 found = 0;
+    std::optional<Int32> found;
     UInt32 number = 0;
     if (PlainNumber(readId, number) && number < numberedGroups.size()) {
         found = numberedGroups[number];
-        if (found > 0 && !equal(*run.groups[found]))
-            found = 0;
+        if (found && !equal(*run.groups[*found]))
+            found.reset();
     }
-    if (found == 0)
+    if (!found)
         found = FirstEqual(run.groups, index, JoinKey(readId, hash), readId, equal);
-    if (found > 0) {
-        IronArrayByProperty* group = run.groups[found];
+    if (found) {
+        IronArrayByProperty* group = run.groups[*found];
         group->members.Push(record);
         if (record->isListing || silent) {
             IronProperties& key = group->OwnKey();
@@ -176,14 +174,13 @@ IronArrayByProperty* IronGroupJoiner::Join(std::unique_ptr<IronProperties> owned
     }
     ids.Use(id);
     // The record stays as read, so the group shares it until its key changes.
-    auto group = std::make_unique<IronArrayByProperty>(*record, id, IronArrayByProperty::KeyHeld::Shared);
+    auto group = MakeHostObject<IronArrayByProperty>(*record, id, IronArrayByProperty::KeyHeld::Shared);
     group->members.Push(record);
     IronArrayByProperty* added = group.get();
-    const Int32 at = run.groups.Push(group.get());
-    group.release();  // the list holds it now
+    const Int32 at = run.groups.Push(std::move(group));
     if (handedOut > 0) {
         if (handedOut >= numberedGroups.size())
-            numberedGroups.resize(std::max<size_t>(handedOut + 1, numberedGroups.size() * 2), 0);
+            numberedGroups.resize(std::max<size_t>(handedOut + 1, numberedGroups.size() * 2));
         numberedGroups[handedOut] = at;
     } else {
         index.Add(JoinKey(id, hash), at);
@@ -201,14 +198,15 @@ ComplexGroupJoiner::ComplexGroupJoiner(RunGroups& r, bool s) : run(r), silent(s)
     }
 }
 
-ComplexIronArrayByProperty* ComplexGroupJoiner::Join(std::unique_ptr<ComplexIronProperties> owned, const std::string& readId)
+ComplexIronArrayByProperty* ComplexGroupJoiner::Join(HostObject<ComplexIronProperties> owned, const std::string& readId)
 {
     ComplexIronProperties* record = run.Keep(std::move(owned));
     const size_t hash = ComplexIronPropertiesHash(*record);
-    const Int32 found = FirstEqual(run.complexGroups, index, JoinKey(readId, hash), readId,
-                                   [&](const ComplexIronArrayByProperty& g) { return ComplexIronPropertiesEqual(*g.key, *record); });
-    if (found > 0) {
-        ComplexIronArrayByProperty* group = run.complexGroups[found];
+    const std::optional<Int32> found =
+        FirstEqual(run.complexGroups, index, JoinKey(readId, hash), readId,
+                   [&](const ComplexIronArrayByProperty& g) { return ComplexIronPropertiesEqual(*g.key, *record); });
+    if (found) {
+        ComplexIronArrayByProperty* group = run.complexGroups[*found];
         group->members.Push(record);
         if (record->isListing || silent) {
             group->key->isListing = true;
@@ -219,14 +217,13 @@ ComplexIronArrayByProperty* ComplexGroupJoiner::Join(std::unique_ptr<ComplexIron
 
     if (!record->isListing && !silent)
         record->listingColumns.ZeroSums();
-    auto group = std::make_unique<ComplexIronArrayByProperty>();
+    auto group = MakeHostObject<ComplexIronArrayByProperty>();
     group->key = record;
     group->id = readId.empty() ? ids.Next() : readId;
     ids.Use(group->id);
     group->members.Push(record);
     ComplexIronArrayByProperty* added = group.get();
-    const Int32 at = run.complexGroups.Push(group.get());
-    group.release();
+    const Int32 at = run.complexGroups.Push(std::move(group));
     index.Add(JoinKey(added->id, hash), at);
     return added;
 }
@@ -274,23 +271,23 @@ class LatestGroups {
 public:
     explicit LatestGroups(Int32 groupCount) : numberLimit(2 * static_cast<UInt32>(std::max(groupCount, 0)) + 16) {}
 
-    // The latest group of `id` before `group` (0 when there is none);
-    // `group` is then its latest.
-    Int32 Replace(const std::string& id, Int32 group)
+    // The latest group of `id` before `group`, if any; `group` is then its
+    // latest.
+    std::optional<Int32> Replace(const std::string& id, Int32 group)
     {
         UInt32 k = 0;
         if (PlainNumber(id, k) && k < numberLimit) {
             if (k >= byNumber.size())
-                byNumber.resize(std::min<size_t>(numberLimit, std::max<size_t>(k + 1, byNumber.size() * 2)), 0);
+                byNumber.resize(std::min<size_t>(numberLimit, std::max<size_t>(k + 1, byNumber.size() * 2)));
             return std::exchange(byNumber[k], group);
         }
         const auto inserted = byText.emplace(id, group);
-        return inserted.second ? 0 : std::exchange(inserted.first->second, group);
+        return inserted.second ? std::nullopt : std::optional<Int32>(std::exchange(inserted.first->second, group));
     }
 
 private:
     UInt32 numberLimit;
-    std::vector<Int32> byNumber;
+    std::vector<std::optional<Int32>> byNumber;
     std::unordered_map<std::string, Int32> byText;
 };
 
@@ -305,16 +302,19 @@ template <typename Groups> bool MakeUnique(PlacementManager& manager, Groups& gr
     // its later namesakes are exactly those that had its ID from the start.
     FreeIdAllocator ids;
     std::vector<bool> first(static_cast<size_t>(count) + 1, false);
-    std::vector<Int32> nextNamesake(static_cast<size_t>(count) + 1, 0);
+    // By group: its next namesake; groups are numbered from 1, so 0 ends
+    // the chain.
+    constexpr Int32 NoNamesake = 0;
+    std::vector<Int32> nextNamesake(static_cast<size_t>(count) + 1, NoNamesake);
     {
         LatestGroups last(count);
         for (Int32 i = 1; i <= count; ++i) {
             ids.Use(groups[i]->id);
-            const Int32 previous = last.Replace(groups[i]->id, i);
-            if (previous == 0)
-                first[static_cast<size_t>(i)] = true;
+            const std::optional<Int32> previous = last.Replace(groups[i]->id, i);
+            if (previous)
+                nextNamesake[static_cast<size_t>(*previous)] = i;
             else
-                nextNamesake[static_cast<size_t>(previous)] = i;
+                first[static_cast<size_t>(i)] = true;
         }
     }
     for (Int32 a = 1; a <= count - 1; ++a) {
@@ -322,7 +322,7 @@ template <typename Groups> bool MakeUnique(PlacementManager& manager, Groups& gr
             return false;
         if (!first[static_cast<size_t>(a)])
             continue;
-        for (Int32 i = nextNamesake[static_cast<size_t>(a)]; i != 0; i = nextNamesake[static_cast<size_t>(i)])
+        for (Int32 i = nextNamesake[static_cast<size_t>(a)]; i != NoNamesake; i = nextNamesake[static_cast<size_t>(i)])
             groups[i]->id = ids.Next();
     }
     return true;
@@ -341,10 +341,7 @@ template <typename Groups> bool SortById(PlacementManager& manager, Groups& grou
     // A cancelled sort leaves the list as it was.
     if (!done)
         return false;
-    Groups sorted(static_cast<UInt32>(std::max<Int32>(count, 50)));
-    for (Int32 at : order)
-        sorted.Push(groups[at + 1]);
-    groups = std::move(sorted);
+    groups.Reorder(order);
     return true;
 }
 
@@ -357,14 +354,7 @@ template <typename Groups> void DeleteMerged(Groups& groups, std::vector<Int32>&
     std::vector<bool> gone(static_cast<size_t>(groups.GetItemCount()) + 1, false);
     for (Int32 index : merged)
         gone[static_cast<size_t>(index)] = true;
-    // The new list first: should it fail, the groups are all still listed.
-    Groups kept(static_cast<UInt32>(std::max<Int32>(groups.GetItemCount() - static_cast<Int32>(merged.size()), 50)));
-    for (Int32 i = 1; i <= groups.GetItemCount(); ++i)
-        if (!gone[static_cast<size_t>(i)])
-            kept.Push(groups[i]);
-    for (Int32 index : merged)
-        delete groups[index];
-    groups = std::move(kept);
+    groups.Remove(gone);
     merged.clear();
 }
 
@@ -489,7 +479,7 @@ bool SortGroupsByProperties(PlacementManager&, IronGroups& groups)
         bool exchanged = false;
         for (Int32 l = 1; l <= count - pass; ++l) {
             if (after(groups[l]->Key(), groups[l + 1]->Key())) {
-                std::swap(groups[l], groups[l + 1]);
+                groups.Swap(l, l + 1);
                 exchanged = true;
             }
         }

@@ -15,6 +15,7 @@
 #include "addon/services/CommandOutcome.hpp"
 #include "platform/gs/FlatTable.hpp"
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,24 +36,24 @@ struct PlacementManager {
 
 // The groups of one run and every record read into them. The run owns them
 // all: whatever path the run takes, each group, record and complex key is
-// freed once, when this goes (a complex key is a member record).
+// freed once (a complex key is a member record), a group merged away when
+// its pass drops it, the rest when this goes, the groups before the records
+// they name.
 class RunGroups {
+    std::vector<HostObject<IronProperties>> records;
+    std::vector<HostObject<ComplexIronProperties>> complexRecords;
+
 public:
     RunGroups() = default;
-    ~RunGroups();
     RunGroups(const RunGroups&) = delete;
     RunGroups& operator=(const RunGroups&) = delete;
 
     // Takes a record into the run's keeping and gives it back.
-    IronProperties* Keep(std::unique_ptr<IronProperties> record);
-    ComplexIronProperties* Keep(std::unique_ptr<ComplexIronProperties> record);
+    IronProperties* Keep(HostObject<IronProperties> record);
+    ComplexIronProperties* Keep(HostObject<ComplexIronProperties> record);
 
     IronGroups groups{50};
     ComplexIronGroups complexGroups{50};
-
-private:
-    std::vector<std::unique_ptr<IronProperties>> records;
-    std::vector<std::unique_ptr<ComplexIronProperties>> complexRecords;
 };
 
 // ------------------------------------------------------------------ IDs
@@ -90,14 +91,20 @@ bool SortIndicesDescending(std::vector<Int32>& indices);
 class JoinIndex {
 public:
     void Add(size_t key, Int32 group);
-    // The first group of the bucket, 0 when it is empty; then the next.
-    Int32 First(size_t key) const;
-    Int32 Next(Int32 group) const { return static_cast<size_t>(group) < next.size() ? next[static_cast<size_t>(group)] : 0; }
+    // The first group of the bucket, none when it is empty; then the next.
+    std::optional<Int32> First(size_t key) const;
+    std::optional<Int32> Next(Int32 group) const;
 
 private:
+    // Groups are numbered from 1, so 0 ends a bucket's chain.
+    static constexpr Int32 EndOfBucket = 0;
+    static std::optional<Int32> GroupAt(Int32 link)
+    {
+        return link == EndOfBucket ? std::nullopt : std::optional<Int32>(link);
+    }
     struct Bucket {
-        Int32 first = 0;
-        Int32 last = 0;
+        Int32 first = EndOfBucket;
+        Int32 last = EndOfBucket;
     };
     struct KeyHash {
         UInt64 operator()(size_t key) const { return GS::MixBits(key); }
@@ -105,7 +112,7 @@ private:
     // A first run over a large building starts a group per bar, each in a
     // bucket of its own: a flat table keeps that to one probe per group.
     GS::FlatTable<size_t, Bucket, KeyHash> buckets;
-    std::vector<Int32> next;  // by group: the next group of its bucket
+    std::vector<Int32> next;  // by group: the next group of its bucket, or EndOfBucket
 };
 
 // Gathers the records the reading pass makes into groups: a record joins the
@@ -116,25 +123,25 @@ class IronGroupJoiner {
 public:
     IronGroupJoiner(RunGroups& run, bool silent);
     // Adds the record (kept by the run) under the ID read from its object.
-    IronArrayByProperty* Join(std::unique_ptr<IronProperties> record, const std::string& readId);
+    IronArrayByProperty* Join(HostObject<IronProperties> record, const std::string& readId);
 
 private:
     RunGroups& run;
     bool silent;
     JoinIndex index;
     FreeIdAllocator ids;
-    // By number handed out to a record without an ID: the group it started
-    // (0 for none). Such a group is the first with its ID, since the number
+    // By number handed out to a record without an ID: the group it started,
+    // if any. Such a group is the first with its ID, since the number
     // was free; a later record that carries the ID tries it first, then the
     // index, which holds every other group. A first run over a large
     // building hands out a number to almost every bar.
-    std::vector<Int32> numberedGroups;
+    std::vector<std::optional<Int32>> numberedGroups;
 };
 
 class ComplexGroupJoiner {
 public:
     ComplexGroupJoiner(RunGroups& run, bool silent);
-    ComplexIronArrayByProperty* Join(std::unique_ptr<ComplexIronProperties> record, const std::string& readId);
+    ComplexIronArrayByProperty* Join(HostObject<ComplexIronProperties> record, const std::string& readId);
 
 private:
     RunGroups& run;

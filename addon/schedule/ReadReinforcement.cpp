@@ -251,7 +251,7 @@ private:
         TakeLayer(item.element);
         if (onLockedLayer)
             return false;
-        auto record = std::make_unique<ComplexIronProperties>();
+        auto record = MakeHostObject<ComplexIronProperties>();
         std::string id;
         GSErrCode readError = NoError;
         if (!ReadComplexIronParams(item.element, item.memo, id, *record, &readError)) {
@@ -278,7 +278,7 @@ private:
         TakeLayer(item.element);
         if (onLockedLayer)
             locked = true;
-        auto record = std::make_unique<IronProperties>();
+        auto record = MakeHostObject<IronProperties>();
         std::string id;
         GSErrCode readError = NoError;
         if (!ReadIronParams(item.element, item.memo, iron, id, *record, &readError)) {

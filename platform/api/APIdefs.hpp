@@ -197,12 +197,26 @@ struct API_Polygon {
 };
 static_assert(sizeof(API_Polygon) == 12, "API_Polygon");
 
+// Where a wall's reference line lies across the wall (its
+// referenceLineLocation): on a face of the wall, at the offset from the
+// outside face the record gives, or on a face or the middle of the core
+// skin. The outside face is the first skin's.
+enum class API_WallRefLine : Int32 {
+    OutsideFace = 0,
+    OffsetFromOutside = 1,
+    InsideFace = 2,
+    CoreOutsideFace = 3,
+    CoreCentre = 4,
+    CoreInsideFace = 5,
+};
+constexpr Int32 API_WallRefLineCount = 6;
+
 // A wall (element type 1).
 struct API_WallType {
     Int32 structureKind;          // 0 basic, 1 built from a composite, 2 profiled
     Int32 compositeIndex;         // attribute index of the composite when structureKind is 1
     Int32 slantCode;              // 0 upright, 1 slanted, 2 slanted both ways
-    Int32 referenceLineLocation;  // 0 to 5: where the reference line lies in the wall
+    Int32 referenceLineLocation;  // an API_WallRefLine: where the reference line lies in the wall
     API_Coord begC;               // reference line, begin point
     API_Coord endC;               // reference line, end point
     double thickness;

@@ -21,15 +21,13 @@ protected:
     IronProperties* Member(IronArrayByProperty* group, IronProperties record, UInt32 n)
     {
         record.guid = GuidOf(n);
-        IronProperties* kept = run.Keep(std::make_unique<IronProperties>(record));
+        IronProperties* kept = run.Keep(MakeHostObject<IronProperties>(record));
         group->members.Push(kept);
         return kept;
     }
     IronArrayByProperty* Group(const IronProperties& key, const std::string& id)
     {
-        auto* group = new IronArrayByProperty(key, id);
-        run.groups.Push(group);
-        return group;
+        return run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(key, id))];
     }
 
     std::vector<double> Numbers(const char* name, Int32* rows = nullptr, Int32* columns = nullptr)

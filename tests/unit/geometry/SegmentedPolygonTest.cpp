@@ -254,6 +254,8 @@ TEST_F(NoLeakTest, HoleOperations)
     ASSERT_EQ(p.holes.GetSize(), 1u);
     EXPECT_EQ(p.GetHoleVertexCount(0), 2u);
     EXPECT_EQ(p.GetHoleVertex(0, 1).x, 4);
+    // x = 3, measured from 2, lies at 5; mirrored within 2 to 10 it lies at
+    // 7, which is 5 from 2.
     p.MirrorHoleVertexX(0, 0, {10, 0}, {2, 0});
     EXPECT_EQ(p.GetHoleVertex(0, 0).x, 5);
     EXPECT_EQ(p.GetHoleVertex(0, 0).y, 1);

@@ -123,6 +123,12 @@ TEST_F(WallFacePolygonTest, FaceTable)
          Reply({Polygon({Loop({{0, 0}, {1, 0}, {1, 3}, {0, 3}})}), Polygon({Loop({{2, 0}, {4, 0}, {4, 3}, {2, 3}}), Loop(Window)})}),
          true, Straight, false, {{0, 0}, {0, 3}, {-1, 3}, {-1, 0}, {-2, 0}, {-2, 3}, {-4, 3}, {-4, 0}},
          {{{-1, 1}, {-2, 1}, {-2, 2}, {-1, 2}}}},
+        // Each outer loop in its own frame; a curved wall's holes, of
+        // whichever polygon, in the frame of the last outer loop read.
+        {"curved, several polygons: holes in the last outer loop's frame",
+         Reply({Polygon({Loop(Shifted), Loop(CurvedWindow)}), Polygon({Loop({{10, 0}, {12, 0}, {12, 3}, {10, 3}})})}),
+         true, Curved, false, {{0, 3}, {4, 3}, {4, 0}, {0, 0}, {0, 3}, {2, 3}, {2, 0}, {0, 0}},
+         {{{-7, 2}, {-6, 2}, {-6, 3}, {-7, 3}}}},
         {"no polygons", Reply({}), true, Straight, false, {}, {}},
     };
     for (const Case& c : cases) {

@@ -132,17 +132,20 @@ TEST(IronPropertiesTest, CopyIsDeep)
 }
 
 // Rows of every shape, short enough to stay inside the record or long
-// enough for the heap, read back whichever way they were made, copied,
+// enough for a block, read back whichever way they were made, copied,
 // moved and replaced by rows of the other kind.
 TEST(RowArrayTest, ShortAndLongRows)
 {
     const std::vector<std::vector<Row>> shapes = {
         {},
         {{12, 1}},
-        {{0, 1, 2, 0}},                      // exactly fills the room inside
-        {{0, 1, 2, 0, 5}},                   // one value more
+        {{0, 1, 2, 0}},
+        {{0, 1, 2, 0, 5}},
+        {{1, 2, 3, 4, 5, 6}},                // exactly fills the room inside for values
+        {{1, 2, 3, 4, 5, 6, 7}},             // one value more
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {{1}, {}, {2, 3}},
+        {{1}, {2, 3}},                       // exactly fills the room inside for rows
+        {{1}, {}, {2, 3}},                   // one row more
         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
     };
     for (size_t s = 0; s < shapes.size(); ++s) {
@@ -183,13 +186,33 @@ TEST(RowArrayTest, ShortAndLongRows)
     }
 }
 
+// Rows that find no memory for their values stay as they were.
+TEST(RowArrayTest, NoMemoryLeavesTheRows)
+{
+    const Row ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::function<void(RowArray&)> changes[] = {
+        [&](RowArray& a) { a.AppendRow(ten.data(), 10); },
+        [&](RowArray& a) { a.Assign(2, 5, ten.data()); },
+    };
+    for (const std::vector<Row>& shape : {std::vector<Row>{}, {{1, 2}}, {{1, 2, 3, 4, 5, 6, 7}}})
+        for (const auto& change : changes) {
+            RowArray rows = Rows(shape);
+            const Int64 blocks = GS::LiveMemoryBlockCount();
+            GS::FailNthAllocation(1);
+            EXPECT_THROW(change(rows), std::bad_alloc);
+            GS::FailNthAllocation(0);
+            EXPECT_EQ(rows, Rows(shape));
+            EXPECT_EQ(GS::LiveMemoryBlockCount(), blocks);
+        }
+}
+
 TEST(ListingColumnsTest, GrowsAndShrinksWithZeros)
 {
     ListingColumns listing;
     listing.Resize(1);  // five values inside the record
     listing.At(0, 4) = 2;
     ListingColumns longer = listing;
-    longer.Resize(3);   // fifteen on the heap
+    longer.Resize(3);   // fifteen in a block
     for (Int32 r = 0; r < 3; ++r)
         for (Int32 c = 0; c < ListingColumns::ColumnCount; ++c)
             EXPECT_EQ(longer.Get(r, c), 0.0) << r << "," << c;
@@ -208,9 +231,9 @@ TEST(ListingColumnsTest, GrowsAndShrinksWithZeros)
 }
 
 // A crowning of two sub-bars, every array present.
-std::unique_ptr<ComplexIronProperties> Crowning()
+HostObject<ComplexIronProperties> Crowning()
 {
-    auto c = std::make_unique<ComplexIronProperties>();
+    auto c = MakeHostObject<ComplexIronProperties>();
     c->count = 2;
     c->ironType.Set({0, 1, 3, 0, 0, 1, 2, 0});
     c->ironData.Set({12, 1, 1, 16, 2, 0});

@@ -23,7 +23,7 @@ struct SubBar {
 
 ComplexIronProperties* AddComplex(RunGroups& run, const std::vector<SubBar>& bars, const std::string& groupId = "1")
 {
-    auto record = std::make_unique<ComplexIronProperties>();
+    auto record = MakeHostObject<ComplexIronProperties>();
     record->isListing = true;
     record->listingRows = static_cast<Int32>(bars.size());
     record->count = record->listingRows;
@@ -58,11 +58,10 @@ ComplexIronProperties* AddComplex(RunGroups& run, const std::vector<SubBar>& bar
     record->ironIds.Set(ids);
     record->qualityTexts.Set(qualities);
     ComplexIronProperties* kept = run.Keep(std::move(record));
-    auto* group = new ComplexIronArrayByProperty;
+    ComplexIronArrayByProperty* group = run.complexGroups[run.complexGroups.Push(MakeHostObject<ComplexIronArrayByProperty>())];
     group->key = kept;
     group->id = groupId;
     group->members.Push(kept);
-    run.complexGroups.Push(group);
     return kept;
 }
 

@@ -87,8 +87,8 @@ TEST(LiteralEquivalenceTest, CuttingListChainOnIndividualGroups)
             for (int n = 1; n <= records; ++n) {
                 const IronProperties record = RandomBar(r, static_cast<UInt32>(n));
                 const std::string id = RandomId(r, pool);
-                joiner.Join(std::make_unique<IronProperties>(record), id);
-                Literal::Join(literal, std::make_unique<IronProperties>(record), id, silent);
+                joiner.Join(MakeHostObject<IronProperties>(record), id);
+                Literal::Join(literal, MakeHostObject<IronProperties>(record), id, silent);
             }
         }
         const std::string at = "seed " + std::to_string(seed) + ": ";
@@ -189,9 +189,9 @@ TEST(LiteralEquivalenceTest, SortingIdsWithoutGroups)
     EXPECT_GT(refining, 20);
 }
 
-std::unique_ptr<ComplexIronProperties> RandomComplex(Random& r, UInt32 n)
+HostObject<ComplexIronProperties> RandomComplex(Random& r, UInt32 n)
 {
-    auto c = std::make_unique<ComplexIronProperties>();
+    auto c = MakeHostObject<ComplexIronProperties>();
     c->guid = GuidOf(n);
     c->count = 1 + r.Below(2);
     c->ironPos.Set({r.Pick(std::vector<double>{0, 0.000004, 0.000008, NaN}), 0, 0, 0, 0, 0});

@@ -85,7 +85,7 @@ template <typename Groups> std::string NextFreeId(const Groups& groups)
     }
 }
 
-inline void Join(RunGroups& run, std::unique_ptr<IronProperties> owned, const std::string& readId, bool silent)
+inline void Join(RunGroups& run, HostObject<IronProperties> owned, const std::string& readId, bool silent)
 {
     IronProperties* record = run.Keep(std::move(owned));
     for (Int32 g = 1; g <= run.groups.GetItemCount(); ++g) {
@@ -106,12 +106,10 @@ inline void Join(RunGroups& run, std::unique_ptr<IronProperties> owned, const st
             for (Int32 c : {0, 3, 4})
                 record->listingColumns.At(l, c) = 0;
     std::string id = record->isConcrete ? "0" : readId.empty() ? Literal::NextFreeId(run.groups) : readId;
-    auto* group = new IronArrayByProperty(*record, id);
-    group->members.Push(record);
-    run.groups.Push(group);
+    run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(*record, id))]->members.Push(record);
 }
 
-inline void Join(RunGroups& run, std::unique_ptr<ComplexIronProperties> owned, const std::string& readId, bool silent)
+inline void Join(RunGroups& run, HostObject<ComplexIronProperties> owned, const std::string& readId, bool silent)
 {
     ComplexIronProperties* record = run.Keep(std::move(owned));
     for (Int32 g = 1; g <= run.complexGroups.GetItemCount(); ++g) {
@@ -131,11 +129,11 @@ inline void Join(RunGroups& run, std::unique_ptr<ComplexIronProperties> owned, c
         for (Int32 l = 0; l < record->listingColumns.RowCount(); ++l)
             for (Int32 c : {0, 3, 4})
                 record->listingColumns.At(l, c) = 0;
-    auto* group = new ComplexIronArrayByProperty;
+    auto group = MakeHostObject<ComplexIronArrayByProperty>();
     group->key = record;
     group->id = readId.empty() ? Literal::NextFreeId(run.complexGroups) : readId;
     group->members.Push(record);
-    run.complexGroups.Push(group);
+    run.complexGroups.Push(std::move(group));
 }
 
 template <typename Groups> void MakeIdsUnique(Groups& groups)
@@ -153,7 +151,7 @@ template <typename Groups> void SortById(Groups& groups)
     for (Int32 b = 1; b <= count; ++b)
         for (Int32 i = 2; i <= count - b + 1; ++i)
             if (Literal::CompareIds(groups[i - 1]->id, groups[i]->id) > 0)
-                std::swap(groups[i - 1], groups[i]);
+                groups.Swap(i - 1, i);
 }
 
 inline void SortIndicesDescending(std::vector<Int32>& list)
@@ -182,10 +180,8 @@ template <typename Groups, typename Equal, typename Sum> void Compress(Groups& g
         }
     }
     Literal::SortIndicesDescending(merged);
-    for (Int32 index : merged) {
-        delete groups[index];
+    for (Int32 index : merged)
         groups.Delete(index);
-    }
 }
 
 inline void CompressGroups(IronGroups& groups)
@@ -237,7 +233,7 @@ inline void SortGroupsByProperties(IronGroups& groups)
             if (!decided)
                 exchange = a.ironExtraData.Get(0, 0) - b.ironExtraData.Get(0, 0) > 1e-5;
             if (exchange)
-                std::swap(groups[l], groups[l + 1]);
+                groups.Swap(l, l + 1);
         }
 }
 

@@ -216,7 +216,7 @@ TEST_F(PassTest, CompressGroupsMergesEqualObjects)
     IronProperties other = Bar({16, 1, 1});
     Add("4", bar);
     Add("5", other);
-    Add("7", bar)->members.Push(run.Keep(std::make_unique<IronProperties>(bar)));
+    Add("7", bar)->members.Push(run.Keep(MakeHostObject<IronProperties>(bar)));
     ASSERT_TRUE(CompressGroups(manager, run.groups));
     ASSERT_EQ(run.groups.GetItemCount(), 2);
     EXPECT_EQ(Ids(run.groups), (std::vector<std::string>{"4", "5"}));
@@ -258,7 +258,7 @@ TEST_F(PassTest, JoinsFollowIdsAndEquality)
 {
     IronGroupJoiner joiner(run, false);
     auto bar = [&](UInt32 n, bool listing = true) {
-        auto r = std::make_unique<IronProperties>(Bar({12, 1, 1}));
+        auto r = MakeHostObject<IronProperties>(Bar({12, 1, 1}));
         r->guid = GuidOf(n);
         r->isListing = listing;
         return r;
@@ -285,7 +285,7 @@ TEST_F(PassTest, SilentJoinsSumEveryMember)
 {
     IronGroupJoiner joiner(run, true);
     for (UInt32 n = 1; n <= 2; ++n) {
-        auto r = std::make_unique<IronProperties>(Bar({12, 1, 1}));
+        auto r = MakeHostObject<IronProperties>(Bar({12, 1, 1}));
         r->isListing = false;
         joiner.Join(std::move(r), "A");
     }
@@ -298,7 +298,7 @@ TEST_F(PassTest, ComplexGroupsAreMergedOnlyOnASharedKey)
 {
     ComplexGroupJoiner joiner(run, false);
     for (UInt32 n = 1; n <= 3; ++n) {
-        auto r = std::make_unique<ComplexIronProperties>();
+        auto r = MakeHostObject<ComplexIronProperties>();
         r->guid = GuidOf(n);
         r->isListing = true;
         r->listingColumns = Listing({{1, 1, 1, 1, 1}});
@@ -309,11 +309,10 @@ TEST_F(PassTest, ComplexGroupsAreMergedOnlyOnASharedKey)
     EXPECT_EQ(View(run.complexGroups), (std::vector<GroupView>{{"1", {1}}, {"2", {2}}, {"K", {3}}})) << "equal keys of their own";
 
     // Two groups on one key record become one; the key's sums stay.
-    auto* shared = new ComplexIronArrayByProperty;
+    ComplexIronArrayByProperty* shared = run.complexGroups[run.complexGroups.Push(MakeHostObject<ComplexIronArrayByProperty>())];
     shared->key = run.complexGroups[1]->key;
     shared->id = "S";
     shared->members.Push(run.complexGroups[1]->key);
-    run.complexGroups.Push(shared);
     ASSERT_TRUE(CompressComplexGroups(manager, run.complexGroups));
     EXPECT_EQ(View(run.complexGroups), (std::vector<GroupView>{{"1", {1, 1}}, {"2", {2}}, {"K", {3}}}));
     EXPECT_EQ(run.complexGroups[1]->key->listingColumns, Listing({{1, 1, 1, 1, 1}}));
@@ -348,7 +347,7 @@ void FillForProgress(RunGroups& run)
     AddGroup(run, Bar({12, 1, 1}), 3, "1");
     ComplexGroupJoiner joiner(run, false);
     for (const char* id : {"K3", "K3", "K1"}) {
-        auto r = std::make_unique<ComplexIronProperties>();
+        auto r = MakeHostObject<ComplexIronProperties>();
         r->guid = GuidOf(static_cast<UInt32>(run.complexGroups.GetItemCount() + 10));
         r->count = run.complexGroups.GetItemCount();  // all different
         joiner.Join(std::move(r), id);

@@ -97,10 +97,9 @@ inline std::vector<std::string> Ids(const IronGroups& groups)
 inline IronArrayByProperty* AddGroup(RunGroups& run, IronProperties record, UInt32 n, const std::string& id)
 {
     record.guid = GuidOf(n);
-    IronProperties* kept = run.Keep(std::make_unique<IronProperties>(record));
-    auto* group = new IronArrayByProperty(*kept, id);
+    IronProperties* kept = run.Keep(MakeHostObject<IronProperties>(record));
+    IronArrayByProperty* group = run.groups[run.groups.Push(MakeHostObject<IronArrayByProperty>(*kept, id))];
     group->members.Push(kept);
-    run.groups.Push(group);
     return group;
 }
 

@@ -457,12 +457,9 @@ TEST_F(WriteResultsTest, RewritingPhaseWarnsAbove200Groups)
         host->log.clear();
         RunGroups run;
         for (Int32 i = 0; i < c.individual; ++i)
-            run.groups.Push(new IronArrayByProperty(Bar({1}), std::to_string(i + 1)));
-        for (Int32 i = 0; i < c.complex; ++i) {
-            auto* g = new ComplexIronArrayByProperty;
-            g->id = std::to_string(i + 1);
-            run.complexGroups.Push(g);
-        }
+            run.groups.Push(MakeHostObject<IronArrayByProperty>(Bar({1}), std::to_string(i + 1)));
+        for (Int32 i = 0; i < c.complex; ++i)
+            run.complexGroups[run.complexGroups.Push(MakeHostObject<ComplexIronArrayByProperty>())]->id = std::to_string(i + 1);
         {
             PlacementManager manager;
             manager.listAllowed = false;
@@ -499,7 +496,7 @@ TEST_F(WriteResultsTest, LockedLayersAreLockedAgain)
 TEST_F(WriteResultsTest, ComplexMembersGetNewSubBarIds)
 {
     RunGroups run;
-    auto record = std::make_unique<ComplexIronProperties>();
+    auto record = MakeHostObject<ComplexIronProperties>();
     record->guid = GuidOf(7);
     record->isListing = true;
     record->listingRows = 3;
@@ -509,14 +506,11 @@ TEST_F(WriteResultsTest, ComplexMembersGetNewSubBarIds)
     record->qualityTexts.Set({"B500", "B500"});
     record->listingColumns.Resize(3);
     ComplexIronProperties* kept = run.Keep(std::move(record));
-    auto* first = new ComplexIronArrayByProperty;
-    first->id = "K1";
-    run.complexGroups.Push(first);
-    auto* group = new ComplexIronArrayByProperty;
+    run.complexGroups[run.complexGroups.Push(MakeHostObject<ComplexIronArrayByProperty>())]->id = "K1";
+    ComplexIronArrayByProperty* group = run.complexGroups[run.complexGroups.Push(MakeHostObject<ComplexIronArrayByProperty>())];
     group->key = kept;
     group->id = "K2";
     group->members.Push(kept);
-    run.complexGroups.Push(group);
     host->objects[7] = [] {
         ParamsBuilder b;
         b.Texts(ParamName::SubBarIds, 3, 1, {"AB-7", "X", ""}).Texts(ParamName::SubBarIds, 1, 1, {"?"}).Text(ParamName::IronId, "");
@@ -554,7 +548,7 @@ TEST_F(WriteResultsTest, AMemberThatCannotBeReadIsNeverWritten)
     RunGroups run;
     TwoBarGroups(run);
     // A third member the host does not give.
-    auto stray = std::make_unique<IronProperties>();
+    auto stray = MakeHostObject<IronProperties>();
     stray->guid = GuidOf(77);
     run.groups[2]->members.Push(run.Keep(std::move(stray)));
     PlacementManager manager;
