@@ -5,6 +5,8 @@
 # into a folder of its own, build/default/demo-NN/<scenario>/:
 #   demo          the add-on loaded, its menu and palette, and unloaded
 #   cutting-list  a Cutting List over placed bars, exported to cutting-list.txt
+#   id-order      a Cutting List over bars with IDs such as A10, a3, A9, Č12
+#                 and č7: the list orders them by letters and numbers
 #   placing       reinforcement placed into a wall, a slab with a hole and a
 #                 roof with an opening (plan.svg shows them)
 #   keep-in-step  a reinforced wall moved and a reinforced slab raised and
@@ -24,6 +26,7 @@ for version in 24 25; do
   rm -rf "build/default/demo-$version"
   run $version demo demo.json
   run $version cutting-list cutting-list.json
+  run $version id-order id_order.json
   run $version placing placing-demo.json
   run $version keep-in-step keep-in-step.json
   run $version create-beam create_beam.json
