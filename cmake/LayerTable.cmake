@@ -83,10 +83,17 @@ endfunction()
 
 # Whether code of <entry> may use the repository-relative path <rel>.
 function(armbrix_layer_allows entry rel out)
-  foreach(allowed IN LISTS "LAYER_ALLOWED_${entry}")
-    string(LENGTH "${allowed}/" n)
+  armbrix_path_within("LAYER_ALLOWED_${entry}" "${rel}" ok)
+  set(${out} ${ok} PARENT_SCOPE)
+endfunction()
+
+# Whether <rel> is one of the folders of the list named <folders> or lies
+# below one.
+function(armbrix_path_within folders rel out)
+  foreach(folder IN LISTS ${folders})
+    string(LENGTH "${folder}/" n)
     string(SUBSTRING "${rel}" 0 ${n} head)
-    if(rel STREQUAL allowed OR head STREQUAL "${allowed}/")
+    if(rel STREQUAL folder OR head STREQUAL "${folder}/")
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()

@@ -365,6 +365,19 @@ protected:
         host.outlines.push_back(corners);
         return e.header.guid;
     }
+    // A slab of one 10 by 8 rectangle (GUID 2, after a wall).
+    API_Guid AddRectangularSlab()
+    {
+        API_Element slab;
+        std::memset(static_cast<void*>(&slab), 0, sizeof slab);
+        slab.header.typeID = API_SlabID;
+        slab.header.guid.time_low = 2;
+        slab.slab.poly.nCoords = 5;
+        host.elements.push_back(slab);
+        host.outlines.push_back({{0, 0}, {0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 0}});
+        host.ends.push_back({0, 5});
+        return slab.header.guid;
+    }
     // The rubber line drawn at each cursor position is the side the click
     // at that position picks.
     void ExpectRubberLineMatchesPick(const API_Guid& wall)
@@ -480,14 +493,7 @@ TEST_F(PickTest, CancelledInputPicksNothing)
 TEST_F(PickTest, FailedReadEndsThePickBeforeZoomAndInput)
 {
     const API_Guid wall = AddWall(StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false), {{0, 0}, {10, 0}, {10, 0.3}, {0, 0.3}});
-    API_Element slab;
-    std::memset(static_cast<void*>(&slab), 0, sizeof slab);
-    slab.header.typeID = API_SlabID;
-    slab.header.guid.time_low = 2;
-    slab.slab.poly.nCoords = 5;
-    host.elements.push_back(slab);
-    host.outlines.push_back({{0, 0}, {0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 0}});
-    host.ends.push_back({0, 5});
+    const API_Guid slab = AddRectangularSlab();
     struct Case {
         const char* failing;
         bool wallPick;
@@ -503,7 +509,7 @@ TEST_F(PickTest, FailedReadEndsThePickBeforeZoomAndInput)
         host.click = {5, 0.05};
         WallSideCorners() = {{{1, 1}, {2, 1}}, {{1, 2}, {2, 2}}};
         API_Sector picked = {{1, 2}, {3, 4}};
-        const PickResult result = c.wallPick ? PickWallSide(wall, picked) : PickSlabEdge(slab.header.guid, picked);
+        const PickResult result = c.wallPick ? PickWallSide(wall, picked) : PickSlabEdge(slab, picked);
         EXPECT_EQ(result, PickResult::Failed);
         EXPECT_EQ(host.inputs, 0);
         EXPECT_EQ(host.zooms.size(), c.zoomed ? 1u : 0u);
@@ -522,14 +528,7 @@ TEST_F(PickTest, FailedReadEndsThePickBeforeZoomAndInput)
 TEST_F(PickTest, RefusedHighlightZoomOrRubberLineIsNoFailure)
 {
     const API_Guid wall = AddWall(StraightWall({0, 0.15}, {10, 0.15}, 0.3, 0.15, false), {{0, 0}, {10, 0}, {10, 0.3}, {0, 0.3}});
-    API_Element slab;
-    std::memset(static_cast<void*>(&slab), 0, sizeof slab);
-    slab.header.typeID = API_SlabID;
-    slab.header.guid.time_low = 2;
-    slab.slab.poly.nCoords = 5;
-    host.elements.push_back(slab);
-    host.outlines.push_back({{0, 0}, {0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 0}});
-    host.ends.push_back({0, 5});
+    const API_Guid slab = AddRectangularSlab();
     for (const char* failing : {"HGEL", "ZOOM", "DRLI"}) {
         SCOPED_TRACE(failing);
         host.failing = failing;
@@ -541,7 +540,7 @@ TEST_F(PickTest, RefusedHighlightZoomOrRubberLineIsNoFailure)
         ExpectSector(side, {10, 0}, {0, 0});
         host.click = {10.5, 4};
         API_Sector edge{};
-        EXPECT_EQ(PickSlabEdge(slab.header.guid, edge), PickResult::Picked);
+        EXPECT_EQ(PickSlabEdge(slab, edge), PickResult::Picked);
         ExpectSector(edge, {10, 0}, {10, 8});
         WallSideCorners() = {{{0, 0}, {10, 0}}, {{0, 0.3}, {10, 0.3}}};
         const API_RubberLineInfo info{};

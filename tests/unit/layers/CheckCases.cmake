@@ -10,6 +10,18 @@
 # that must fail is to be refused with <marker> and each of its parts in the
 # message; any other is to be let through. The other arguments say what a
 # wrong verdict did.
+# For a run_case whose check's exit code alone is its verdict: sets
+# `passed` and `refused` in run_case's caller's scope.
+macro(case_verdict result)
+  if(${result} EQUAL 0)
+    set(passed TRUE PARENT_SCOPE)
+    set(refused FALSE PARENT_SCOPE)
+  else()
+    set(passed FALSE PARENT_SCOPE)
+    set(refused TRUE PARENT_SCOPE)
+  endif()
+endmacro()
+
 function(check_cases case_list check marker passed_wrongly unmarked refused_wrongly)
   set(errors "")
   foreach(entry IN LISTS ${case_list})
