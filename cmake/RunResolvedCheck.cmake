@@ -50,22 +50,24 @@ function(resolved_place abs place_out rel_out)
   set(${place_out} "" PARENT_SCOPE)
 endfunction()
 
-# The table's entry of the repository path <rel>, remembered.
-macro(resolved_entry rel out)
-  if(NOT DEFINED "entry.${rel}")
-    armbrix_layer_of("${rel}" _entry)
-    set("entry.${rel}" "${_entry}")
+# <function>(<key> <out>) of the layer table, remembered by key: the
+# same paths and entries come up for object after object.
+macro(resolved_remembered function key out)
+  if(NOT DEFINED "remembered.${function}.${key}")
+    cmake_language(CALL ${function} "${key}" _remembered)
+    set("remembered.${function}.${key}" "${_remembered}")
   endif()
-  set(${out} "${entry.${rel}}")
+  set(${out} "${remembered.${function}.${key}}")
 endmacro()
 
-# The folders that code of <entry> may end up reading, remembered.
+# The table's entry of the repository path <rel>.
+macro(resolved_entry rel out)
+  resolved_remembered(armbrix_layer_of "${rel}" ${out})
+endmacro()
+
+# The folders that code of <entry> may end up reading.
 macro(resolved_reach entry out)
-  if(NOT DEFINED "reach.${entry}")
-    armbrix_layer_reach("${entry}" _reach)
-    set("reach.${entry}" "${_reach}")
-  endif()
-  set(${out} "${reach.${entry}}")
+  resolved_remembered(armbrix_layer_reach "${entry}" ${out})
 endmacro()
 
 # The targets and their objects, paths as Ninja names them (from the build

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <optional>
 
@@ -44,8 +43,6 @@ std::string Quoted(const std::string& text)
     return out + "\"";
 }
 
-std::string NumberText(double value) { return ShortestNumber(value); }
-
 std::string ListText(const std::vector<std::string>& items)
 {
     std::string out = "[";
@@ -69,7 +66,7 @@ std::string KindText(const GdlParam& v)
 
 std::string ScalarText(const GdlParam& v)
 {
-    return v.kind == GdlParam::Kind::Number ? NumberText(v.number) : Quoted(Utf8(v.text));
+    return v.kind == GdlParam::Kind::Number ? ShortestNumber(v.number) : Quoted(Utf8(v.text));
 }
 
 // One row of an array parameter, as a list.
@@ -78,7 +75,7 @@ std::string RowText(const GdlParam& v, Int32 row)
     std::vector<std::string> cells;
     for (Int32 col = 0; col < v.dim2; ++col) {
         USize i = static_cast<USize>(row) * static_cast<USize>(v.dim2) + static_cast<USize>(col);
-        cells.push_back(v.kind == GdlParam::Kind::Numbers ? NumberText(v.numbers[i]) : Quoted(Utf8(v.texts[i])));
+        cells.push_back(v.kind == GdlParam::Kind::Numbers ? ShortestNumber(v.numbers[i]) : Quoted(Utf8(v.texts[i])));
     }
     return ListText(cells);
 }
@@ -98,8 +95,8 @@ Differences Compare(const std::string& what, const GdlParam& expected, const Gdl
     case GdlParam::Kind::Number:
         if (Near(expected.number, found.number, tolerance))
             return {};
-        return {what + ": expected " + NumberText(expected.number) + ", found " + NumberText(found.number) +
-                " (tolerance " + NumberText(tolerance) + ")"};
+        return {what + ": expected " + ShortestNumber(expected.number) + ", found " + ShortestNumber(found.number) +
+                " (tolerance " + ShortestNumber(tolerance) + ")"};
     case GdlParam::Kind::Text:
         if (expected.text == found.text)
             return {};
@@ -133,7 +130,7 @@ Differences Compare(const std::string& what, const GdlParam& expected, const Gdl
     if (differing > shown)
         rows.push_back(what + ": " + std::to_string(differing - shown) + " more rows differ");
     if (!rows.empty() && expected.kind == GdlParam::Kind::Numbers)
-        rows.back() += " (tolerance " + NumberText(tolerance) + ")";
+        rows.back() += " (tolerance " + ShortestNumber(tolerance) + ")";
     return rows;
 }
 
@@ -542,48 +539,54 @@ std::string DatabaseName(const Host& host, const API_Guid& id)
     return detail != nullptr ? GS::UniString(detail->name).ToUtf8() : std::string();
 }
 
-// The element fields an expectation can name; an object's own fields give
+// The element fields an expectation can name, each with what it holds (a
+// tolerance is taken only for a number); an object's own fields give
 // nothing for other elements.
 using FieldGetter = std::optional<GdlParam> (*)(const Host&, const Element&);
-const std::map<std::string, FieldGetter>& Fields()
+struct Field {
+    enum class Holds { Number, Flag, Text } holds;
+    FieldGetter get;
+};
+const std::map<std::string, Field>& Fields()
 {
-    static const std::map<std::string, FieldGetter> fields = {
-        {"type", [](const Host&, const Element& e) -> std::optional<GdlParam> { return TextValue(ElementTypeName(e.type)); }},
-        {"part", [](const Host& h, const Element& e) -> std::optional<GdlParam> { return TextValue(Queries::PartName(h, e)); }},
-        {"layer", [](const Host&, const Element& e) -> std::optional<GdlParam> { return NumberValue(e.layer); }},
-        {"story", [](const Host&, const Element& e) -> std::optional<GdlParam> { return NumberValue(e.story); }},
-        {"x", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+    using H = Field::Holds;
+    static const std::map<std::string, Field> fields = {
+        {"type", {H::Text, [](const Host&, const Element& e) -> std::optional<GdlParam> { return TextValue(ElementTypeName(e.type)); }}},
+        {"part", {H::Text, [](const Host& h, const Element& e) -> std::optional<GdlParam> { return TextValue(Queries::PartName(h, e)); }}},
+        {"layer", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> { return NumberValue(e.layer); }}},
+        {"story", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> { return NumberValue(e.story); }}},
+        {"x", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              const ObjectPart* o = e.As<ObjectPart>();
              return o != nullptr ? std::optional<GdlParam>(NumberValue(o->pos.x)) : std::nullopt;
-         }},
-        {"y", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"y", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              const ObjectPart* o = e.As<ObjectPart>();
              return o != nullptr ? std::optional<GdlParam>(NumberValue(o->pos.y)) : std::nullopt;
-         }},
-        {"level", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"level", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              const ObjectPart* o = e.As<ObjectPart>();
              return o != nullptr ? std::optional<GdlParam>(NumberValue(o->level)) : std::nullopt;
-         }},
-        {"angle", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"angle", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              const ObjectPart* o = e.As<ObjectPart>();
              return o != nullptr ? std::optional<GdlParam>(NumberValue(o->angle)) : std::nullopt;
-         }},
-        {"mirrored", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"mirrored", {H::Flag, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              const ObjectPart* o = e.As<ObjectPart>();
              return o != nullptr ? std::optional<GdlParam>(NumberValue(o->mirrored ? 1.0 : 0.0)) : std::nullopt;
-         }},
-        {"infoString", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"infoString", {H::Text, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              GdlParam p;
              p.kind = GdlParam::Kind::Text;
              p.text = e.infoString;
              return p;
-         }},
-        {"database", [](const Host& h, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"database", {H::Text, [](const Host& h, const Element& e) -> std::optional<GdlParam> {
              return TextValue(DatabaseName(h, e.database));
-         }},
-        {"userDataSize", [](const Host&, const Element& e) -> std::optional<GdlParam> {
+         }}},
+        {"userDataSize", {H::Number, [](const Host&, const Element& e) -> std::optional<GdlParam> {
              return NumberValue(e.userData ? static_cast<double>(e.userData->bytes.size()) : 0.0);
-         }},
+         }}},
     };
     return fields;
 }
@@ -629,11 +632,11 @@ Check ParseElement(const JsonObject& expect)
                 known.push_back(kv.first);
             expect.Fail("field", "unknown field '" + field + "'; the fields are " + ListText(known));
         }
-        FieldGetter get = it->second;
+        FieldGetter get = it->second.get;
         GdlParam value = ReadExpectedValue(expect, "value", true);
-        static const std::set<std::string> numbers = {"layer", "story", "x", "y", "level", "angle", "userDataSize"};
-        if (numbers.count(field) == 0)
-            RefuseTolerance(expect, "the field " + field + " is " + (field == "mirrored" ? "true or false" : "a text"));
+        const Field::Holds holds = it->second.holds;
+        if (holds != Field::Holds::Number)
+            RefuseTolerance(expect, "the field " + field + " is " + (holds == Field::Holds::Flag ? "true or false" : "a text"));
         else if (IsTextValue(value) || expect.Raw().at("value").is<bool>())
             RefuseTolerance(expect, "the value expected is no number");
         return [=](const Host& host, RunContext& ctx) -> Differences {
@@ -1001,7 +1004,7 @@ Check ParseDialog(const JsonObject& expect)
 
 std::string PointText(const API_Coord3D& p)
 {
-    return "[" + NumberText(p.x) + ", " + NumberText(p.y) + ", " + NumberText(p.z) + "]";
+    return "[" + ShortestNumber(p.x) + ", " + ShortestNumber(p.y) + ", " + ShortestNumber(p.z) + "]";
 }
 
 std::string LineText(const DrawnLine& line) { return "[" + PointText(line.c1) + ", " + PointText(line.c2) + "]"; }
@@ -1131,7 +1134,7 @@ Check ParseZoom(const JsonObject& expect)
     return [=](const Host& host, RunContext& ctx) -> Differences {
         std::vector<std::string> e;
         for (double d : box)
-            e.push_back(NumberText(d));
+            e.push_back(ShortestNumber(d));
         const std::vector<API_Box>& zooms = Queries::Zooms(host);
         bool since = false;
         const USize from = SharedFrom(ctx.seen.zooms, zooms.size(), ctx.actionsPlayed, since);
@@ -1143,7 +1146,7 @@ Check ParseZoom(const JsonObject& expect)
         std::vector<std::string> f;
         bool same = true;
         for (int i = 0; i < 4; ++i) {
-            f.push_back(NumberText(found[i]));
+            f.push_back(ShortestNumber(found[i]));
             same = same && Near(box[i], found[i], tolerance);
         }
         if (same)

@@ -48,11 +48,6 @@ void WriteMenu(const MenuRegistration& m, std::ostream& out)
     }
 }
 
-// A number of the model: as many significant digits as tell it apart
-// from every other double, so that two reports differ wherever their
-// models do; a value written with few digits keeps them.
-std::string ModelNumber(double value) { return ShortestNumber(value); }
-
 std::string ReportUtf8(const std::u16string& text) { return GS::EncodeText(text, CC_UTF8); }
 
 // A parameter's value: a number, a quoted text, or a table as "RxC:" and its
@@ -62,14 +57,14 @@ std::string ReportUtf8(const std::u16string& text) { return GS::EncodeText(text,
 std::string ParamText(const GdlParam& p)
 {
     switch (p.kind) {
-    case GdlParam::Kind::Number: return ModelNumber(p.number);
+    case GdlParam::Kind::Number: return ShortestNumber(p.number);
     case GdlParam::Kind::Text: return '"' + ReportUtf8(p.text) + '"';
     case GdlParam::Kind::Numbers:
     case GdlParam::Kind::Texts: break;
     }
     const bool numbers = p.kind == GdlParam::Kind::Numbers;
     const USize cells = numbers ? p.numbers.size() : p.texts.size();
-    auto cell = [&](USize i) { return numbers ? ModelNumber(p.numbers[i]) : '"' + ReportUtf8(p.texts[i]) + '"'; };
+    auto cell = [&](USize i) { return numbers ? ShortestNumber(p.numbers[i]) : '"' + ReportUtf8(p.texts[i]) + '"'; };
     const USize perRow = p.dim2 > 0 ? USize(p.dim2) : cells;
     std::string out = std::to_string(p.dim1) + "x" + std::to_string(p.dim2) + ":";
     for (USize i = 0; i < cells;) {
@@ -103,7 +98,7 @@ bool SameParamValue(const GdlParam& a, const GdlParam& b)
     return false;
 }
 
-std::string ReportPoint(const API_Coord& c) { return ModelNumber(c.x) + " " + ModelNumber(c.y); }
+std::string ReportPoint(const API_Coord& c) { return ShortestNumber(c.x) + " " + ShortestNumber(c.y); }
 
 std::string ReportPoints(const std::vector<API_Coord>& points)
 {
@@ -160,14 +155,14 @@ void WriteWall(const WallPart& wall, std::ostream& out)
 {
     using GS::HalfPi;
     const API_WallType& w = wall.record;
-    out << " from " << ReportPoint(w.begC) << " to " << ReportPoint(w.endC) << " thickness " << ModelNumber(w.thickness)
-        << " height " << ModelNumber(w.height) << " bottom " << ModelNumber(w.bottomOffset);
+    out << " from " << ReportPoint(w.begC) << " to " << ReportPoint(w.endC) << " thickness " << ShortestNumber(w.thickness)
+        << " height " << ShortestNumber(w.height) << " bottom " << ShortestNumber(w.bottomOffset);
     if (w.flipped)
         out << " flipped";
     if (w.angle != 0)
-        out << " arc " << ModelNumber(w.angle);
+        out << " arc " << ShortestNumber(w.angle);
     if (w.slantCode != 0 || w.slantAlpha != HalfPi || w.slantBeta != HalfPi)
-        out << " slant " << w.slantCode << " " << ModelNumber(w.slantAlpha) << " " << ModelNumber(w.slantBeta);
+        out << " slant " << w.slantCode << " " << ShortestNumber(w.slantAlpha) << " " << ShortestNumber(w.slantBeta);
     if (w.structureKind == 1)
         out << " composite " << w.compositeIndex;
     else if (w.structureKind == 2)
@@ -176,11 +171,11 @@ void WriteWall(const WallPart& wall, std::ostream& out)
         out << " structure " << w.structureKind;
     if (w.structureKind != 1 && w.compositeIndex != 0)
         out << " (composite " << w.compositeIndex << ")";
-    out << " reference " << w.referenceLineLocation << " " << ModelNumber(w.offsetFromOutside);
+    out << " reference " << w.referenceLineLocation << " " << ShortestNumber(w.offsetFromOutside);
     if (wall.bodies != 1)
         out << " bodies " << wall.bodies;
     for (const WallOpening& o : wall.openings)
-        out << " opening " << ModelNumber(o.along) << " " << ModelNumber(o.sill) << " " << ModelNumber(o.width) << "x" << ModelNumber(o.height);
+        out << " opening " << ShortestNumber(o.along) << " " << ShortestNumber(o.sill) << " " << ShortestNumber(o.width) << "x" << ShortestNumber(o.height);
     if (!wall.joinedWith.empty())
         out << " joined with " << ReportGuids(wall.joinedWith);
     out << "\n";
@@ -190,7 +185,7 @@ void WriteWall(const WallPart& wall, std::ostream& out)
 // have them; angles in radians.
 template <typename Plane> std::string PlaneText(const Plane& plane)
 {
-    return "level " + ModelNumber(plane.level) + " thickness " + ModelNumber(plane.thickness) + " slope " + ModelNumber(plane.angle) +
+    return "level " + ShortestNumber(plane.level) + " thickness " + ShortestNumber(plane.thickness) + " slope " + ShortestNumber(plane.angle) +
            " pivot " + ReportPoint(plane.pivotBegin) + " to " + ReportPoint(plane.pivotEnd) + " rises " +
            (plane.posSign ? "left" : "right");
 }
@@ -217,7 +212,7 @@ void WriteObject(const Host& host, const ObjectPart& object, std::ostream& out)
     for (const char* name : KeyParams)
         if (const GdlParam* p = FindParam(object.params, name))
             out << " " << name << "=" << ParamText(*p);
-    out << " at " << ReportPoint(object.pos) << " level " << ModelNumber(object.level) << " angle " << ModelNumber(object.angle)
+    out << " at " << ReportPoint(object.pos) << " level " << ShortestNumber(object.level) << " angle " << ShortestNumber(object.angle)
         << (object.mirrored ? " mirrored" : "") << "\n";
     for (const GdlParam& p : object.params) {
         if (IsKeyParam(p.name))
@@ -283,8 +278,8 @@ void WriteModel(const Host& host, std::ostream& out)
         else if (const WallPart* wall = e.As<WallPart>())
             WriteWall(*wall, out);
         else if (const SlabPart* slab = e.As<SlabPart>()) {
-            out << " level " << ModelNumber(slab->level) << " offset " << ModelNumber(slab->offset) << " thickness "
-                << ModelNumber(slab->thickness) << "\n";
+            out << " level " << ShortestNumber(slab->level) << " offset " << ShortestNumber(slab->offset) << " thickness "
+                << ShortestNumber(slab->thickness) << "\n";
             WriteRings(slab->outline, "    ", out);
         } else if (const RoofPart* roof = e.As<RoofPart>())
             WriteRoof(*roof, out);

@@ -71,7 +71,7 @@ StepAction ParseAddWall(const JsonObject& step)
     w.compositeIndex = static_cast<Int32>(step.IntegerIn("composite", 0, 1, 32767));
     if (step.Has("composite") && !step.Has("structure"))
         w.structureKind = 1;
-    w.referenceLineLocation = static_cast<Int32>(step.IntegerIn("referenceLine", 0, 0, 5));
+    w.referenceLineLocation = static_cast<Int32>(step.IntegerIn("referenceLine", 0, 0, API_WallRefLineCount - 1));
     w.offsetFromOutside = ReadLevel(step, "offsetFromOutside", 0);
     wall.bodies = static_cast<Int32>(step.IntegerIn("bodies", 1, 1, 100));
     // An opening lies within its wall: along the reference line (an arc's

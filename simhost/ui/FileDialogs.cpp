@@ -1,5 +1,5 @@
 #include "simhost/ui/FileDialogs.hpp"
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace SimHost {
 
@@ -32,11 +32,10 @@ bool FileDialogScript::Answer(const DG::FileDialog& dialog, IO::Location* chosen
         if (!filters.empty() && filters.front().option == DG::FileDialog::AppendExtension &&
             !filters.front().extension.IsEmpty() && last.find('.') == std::string::npos)
             savedAs = record.chosen + "." + filters.front().extension.ToUtf8();
-        struct stat file {}, scenario {};
-        if (!guarded.empty() && ::stat((savedAs.empty() ? record.chosen : savedAs).c_str(), &file) == 0 &&
-            ::stat(guarded.c_str(), &scenario) == 0 && file.st_dev == scenario.st_dev && file.st_ino == scenario.st_ino) {
-            refusal = "the file dialog's answer " + (savedAs.empty() ? record.chosen : savedAs) +
-                      " is the scenario itself: the add-on would write over it";
+        const std::string saved = savedAs.empty() ? record.chosen : savedAs;
+        std::error_code ec;
+        if (!guarded.empty() && std::filesystem::equivalent(saved, guarded, ec) && !ec) {
+            refusal = "the file dialog's answer " + saved + " is the scenario itself: the add-on would write over it";
             line += "refused: " + refusal;
             record.chosen.clear();
             shown.push_back(record);
